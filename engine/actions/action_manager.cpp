@@ -4,6 +4,7 @@
 
 #include "engine/actions/action.h"
 #include "engine/nodes/node.h"
+#include "engine/scheduler/frame_serial.h"
 
 namespace eng {
 
@@ -16,13 +17,15 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     if (!action || !target) return;
     action->retain();
     target->retain();
-    auto it = targets_.find(target);
-    if (it == targets_.end()) it = targets_.emplace(target, TargetState{paused, 0, 0}).first;
-    ++it->second.live;
-    ++it->second.stored;
     auto e = std::make_unique<Entry>();
     e->action = action;
     e->target = target;
+    e->born = currentFrameSerial();
+    auto it = targets_.find(target);
+    if (it == targets_.end()) it = targets_.emplace(target, TargetState{}).first;
+    it->second.paused = paused;
+    ++it->second.live;
+    it->second.entries.push_back(e.get());
     entries_.push_back(std::move(e));
     action->startWithTarget(target);
 }
@@ -33,22 +36,21 @@ void ActionManager::remove(Entry& e, bool callStop) {
     --targets_[e.target].live;
     ++removedCount_;
     if (callStop) e.action->stop();
-    // Sweeping is amortised: removed entries are skipped until enough pile up.
-    if (!updating_ && removedCount_ > 64 && removedCount_ * 2 > entries_.size()) sweep();
 }
 
 void ActionManager::removeAllActionsFromTarget(Node* target) {
-    // Collect first: a stop() may itself start or stop actions.
-    std::vector<Entry*> hits;
-    for (auto& e : entries_) if (e->target == target && !e->removed) hits.push_back(e.get());
-    bool outer = !updating_;
-    updating_ = true;
+    auto it = targets_.find(target);
+    if (it == targets_.end()) return;
+    // Copy first: a stop() may itself start or stop actions of this node.
+    std::vector<Entry*> hits = it->second.entries;
     for (Entry* e : hits) remove(*e, true);
-    if (outer) updating_ = false;
 }
 
 void ActionManager::removeAction(Action* action) {
-    for (auto& e : entries_) {
+    if (!action) return;
+    auto it = targets_.find(action->originalTarget());
+    if (it == targets_.end()) return;
+    for (Entry* e : it->second.entries) {
         if (e->action == action && !e->removed) {
             remove(*e, true);
             return;
@@ -57,8 +59,10 @@ void ActionManager::removeAction(Action* action) {
 }
 
 void ActionManager::removeActionByTag(int tag, Node* target) {
-    for (auto& e : entries_) {
-        if (e->target == target && !e->removed && e->action->tag() == tag) {
+    auto it = targets_.find(target);
+    if (it == targets_.end()) return;
+    for (Entry* e : it->second.entries) {
+        if (!e->removed && e->action->tag() == tag) {
             remove(*e, true);
             return;
         }
@@ -66,8 +70,10 @@ void ActionManager::removeActionByTag(int tag, Node* target) {
 }
 
 Action* ActionManager::getActionByTag(int tag, const Node* target) const {
-    for (const auto& e : entries_) {
-        if (e->target == target && !e->removed && e->action->tag() == tag) return e->action;
+    auto it = targets_.find(target);
+    if (it == targets_.end()) return nullptr;
+    for (Entry* e : it->second.entries) {
+        if (!e->removed && e->action->tag() == tag) return e->action;
     }
     return nullptr;
 }
@@ -88,36 +94,36 @@ void ActionManager::resumeTarget(Node* target) {
 }
 
 void ActionManager::update(double dt) {
-    bool outer = !updating_;
-    updating_ = true;
-    for (auto& e : entries_) e->fresh = false;
+    const uint64_t now = currentFrameSerial();
+    // Index loop: actions run during the pass are appended and wait for the next frame.
     for (size_t i = 0; i < entries_.size(); ++i) {
         Entry* e = entries_[i].get();
-        if (e->removed || e->fresh) continue;
+        if (e->removed || e->born == now) continue;
         auto it = targets_.find(e->target);
         if (it != targets_.end() && it->second.paused) continue;
         e->action->step(dt);
         if (!e->removed && e->action->isDone()) remove(*e, true);
     }
-    if (outer) {
-        updating_ = false;
-        sweep();
-    }
+    if (removedCount_) sweep();
 }
 
 void ActionManager::sweep() {
     removedCount_ = 0;
     std::vector<std::unique_ptr<Entry>> keep;
     std::vector<std::unique_ptr<Entry>> gone;
+    keep.reserve(entries_.size());
     for (auto& e : entries_) {
         if (e->removed) gone.push_back(std::move(e));
         else keep.push_back(std::move(e));
     }
     entries_.swap(keep);
-    // Forget targets that have no actions left (their pause state goes with them).
     for (auto& e : gone) {
         auto it = targets_.find(e->target);
-        if (it != targets_.end() && --it->second.stored == 0) targets_.erase(it);
+        if (it == targets_.end()) continue;
+        auto& list = it->second.entries;
+        list.erase(std::remove_if(list.begin(), list.end(), [](const Entry* x) { return x->removed; }), list.end());
+        // A node without actions is forgotten; it says whether it is paused when it runs the next one.
+        if (list.empty()) targets_.erase(it);
     }
     // Releasing may destroy nodes whose destructors come back here: do it last.
     for (auto& e : gone) {

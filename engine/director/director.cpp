@@ -7,6 +7,7 @@
 #include "engine/nodes/layer.h"
 #include "engine/platform/log.h"
 #include "engine/render/renderer.h"
+#include "engine/scheduler/frame_serial.h"
 #include "engine/scheduler/scheduler.h"
 
 namespace eng {
@@ -175,6 +176,7 @@ void Director::mainLoop(double dt) {
     if (!animating_) return;
     ++frames_;
     totalTime_ += dt;
+    advanceFrameSerial();
     dispatchInput();
     actions_->update(dt);
     scheduler_->update(dt);

@@ -65,7 +65,7 @@ Affine Node::nodeToWorldTransform() const {
 }
 
 Rect Node::getBoundingBox() const {
-    return nodeToParentTransform().applyRect(Rect(0, 0, contentSize_.width, contentSize_.height));
+    return nodeToParentTransform().applyRect(localContentRect());
 }
 
 Vec2 Node::convertToWorldSpace(const Vec2& p) const { return nodeToWorldTransform().apply(p); }
@@ -207,7 +207,7 @@ void Node::cleanup() {
 
 Action* Node::runAction(Action* action) {
     if (!action) return nullptr;
-    Director::shared().actionManager().addAction(action, this, !running_);
+    Director::shared().actionManager().addAction(action, this, paused_);
     return action;
 }
 
@@ -226,7 +226,7 @@ unsigned Node::numberOfRunningActions() const {
 // --- timers --------------------------------------------------------------------
 
 void Node::schedule(const TimerKey& key, TimerCallback cb, float interval, unsigned repeat, float delay) {
-    Director::shared().scheduler().schedule(this, key, std::move(cb), interval, repeat, delay, !running_);
+    Director::shared().scheduler().schedule(this, key, std::move(cb), interval, repeat, delay, paused_);
 }
 
 void Node::scheduleOnce(const TimerKey& key, TimerCallback cb, float delay) {
@@ -239,16 +239,18 @@ bool Node::isScheduled(const TimerKey& key) const { return Director::shared().sc
 
 void Node::unscheduleAllSelectors() { Director::shared().scheduler().unscheduleAll(this); }
 
-void Node::scheduleUpdate() { Director::shared().scheduler().scheduleUpdate(this, !running_); }
+void Node::scheduleUpdate() { Director::shared().scheduler().scheduleUpdate(this, paused_); }
 
 void Node::unscheduleUpdate() { Director::shared().scheduler().unscheduleUpdate(this); }
 
 void Node::pauseSchedulerAndActions() {
+    paused_ = true;
     Director::shared().scheduler().pauseTarget(this);
     Director::shared().actionManager().pauseTarget(this);
 }
 
 void Node::resumeSchedulerAndActions() {
+    paused_ = false;
     Director::shared().scheduler().resumeTarget(this);
     Director::shared().actionManager().resumeTarget(this);
 }

@@ -80,6 +80,9 @@ public:
     // Parent-space transform of this node's content (anchor, position, scale, rotation).
     Affine nodeToParentTransform() const;
     Affine nodeToWorldTransform() const;
+    // The content rectangle in the node's own space: (0, 0, content size) unless
+    // the node's drawing sits around its origin (skeletons stand on their feet).
+    virtual Rect localContentRect() const { return Rect(0, 0, contentSize_.width, contentSize_.height); }
     // The axis-aligned box, in the parent's space, of the content rectangle under the transform.
     Rect getBoundingBox() const;
 
@@ -192,6 +195,8 @@ private:
     int tag_ = kInvalidTag;
     uint64_t orderOfArrival_ = 0;
     bool running_ = false;
+    // Timers and actions added while paused (off stage, or paused by hand) wait too.
+    bool paused_ = true;
 };
 
 }  // namespace eng

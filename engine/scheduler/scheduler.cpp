@@ -4,6 +4,7 @@
 
 #include "engine/actions/action.h"
 #include "engine/nodes/node.h"
+#include "engine/scheduler/frame_serial.h"
 
 namespace eng {
 
@@ -11,9 +12,17 @@ namespace {
 constexpr double kEpsilon = ActionInterval::kTimeEpsilon;
 }
 
+Scheduler::~Scheduler() {
+    for (auto& t : timers_) t->removed = true;
+    for (auto& u : updates_) u->removed = true;
+    sweep();
+}
+
 Scheduler::Timer* Scheduler::find(const Node* target, const std::string& key) const {
-    for (const auto& t : timers_) {
-        if (!t->removed && t->target == target && t->key == key) return t.get();
+    auto it = index_.find(target);
+    if (it == index_.end()) return nullptr;
+    for (Timer* t : it->second.timers) {
+        if (!t->removed && t->key == key) return t;
     }
     return nullptr;
 }
@@ -35,7 +44,9 @@ void Scheduler::schedule(Node* target, const std::string& key, Callback cb, doub
     t->delay = std::max(0.0, delay);
     t->useDelay = delay > 0;
     t->paused = paused;
+    t->born = currentFrameSerial();
     target->retain();
+    index_[target].timers.push_back(t.get());
     timers_.push_back(std::move(t));
 }
 
@@ -44,7 +55,6 @@ void Scheduler::removeTimer(Timer& t) {
     t.removed = true;
     t.callback = nullptr;
     ++removedCount_;
-    if (!updating_ && removedCount_ > 64 && removedCount_ * 2 > timers_.size()) sweep();
 }
 
 void Scheduler::unschedule(Node* target, const std::string& key) {
@@ -52,13 +62,9 @@ void Scheduler::unschedule(Node* target, const std::string& key) {
 }
 
 void Scheduler::unscheduleAll(Node* target) {
-    for (auto& t : timers_) {
-        if (t->target == target && !t->removed) {
-            t->removed = true;
-            t->callback = nullptr;
-            ++removedCount_;
-        }
-    }
+    auto it = index_.find(target);
+    if (it == index_.end()) return;
+    for (Timer* t : it->second.timers) removeTimer(*t);
     unscheduleUpdate(target);
 }
 
@@ -67,33 +73,36 @@ bool Scheduler::isScheduled(const Node* target, const std::string& key) const {
 }
 
 void Scheduler::scheduleUpdate(Node* target, bool paused) {
-    for (auto& u : updates_) {
-        if (u->target == target && !u->removed) return;
-    }
+    TargetIndex& idx = index_[target];
+    if (idx.update && !idx.update->removed) return;
     auto u = std::make_unique<UpdateEntry>();
     u->target = target;
     u->paused = paused;
+    u->born = currentFrameSerial();
     target->retain();
+    idx.update = u.get();
     updates_.push_back(std::move(u));
 }
 
 void Scheduler::unscheduleUpdate(Node* target) {
-    for (auto& u : updates_) {
-        if (u->target == target && !u->removed) {
-            u->removed = true;
-            ++removedCount_;
-        }
-    }
+    auto it = index_.find(target);
+    if (it == index_.end() || !it->second.update || it->second.update->removed) return;
+    it->second.update->removed = true;
+    ++removedCount_;
 }
 
 void Scheduler::pauseTarget(Node* target) {
-    for (auto& t : timers_) if (t->target == target) t->paused = true;
-    for (auto& u : updates_) if (u->target == target) u->paused = true;
+    auto it = index_.find(target);
+    if (it == index_.end()) return;
+    for (Timer* t : it->second.timers) t->paused = true;
+    if (it->second.update) it->second.update->paused = true;
 }
 
 void Scheduler::resumeTarget(Node* target) {
-    for (auto& t : timers_) if (t->target == target) t->paused = false;
-    for (auto& u : updates_) if (u->target == target) u->paused = false;
+    auto it = index_.find(target);
+    if (it == index_.end()) return;
+    for (Timer* t : it->second.timers) t->paused = false;
+    if (it->second.update) it->second.update->paused = false;
 }
 
 void Scheduler::fire(Timer& t) {
@@ -107,26 +116,22 @@ void Scheduler::fire(Timer& t) {
 }
 
 void Scheduler::update(double dt) {
-    updating_ = true;
-    for (auto& u : updates_) u->fresh = false;
-    for (auto& t : timers_) t->fresh = false;
-
-    // Index loops: entries appended during the pass are fresh and wait for the next frame.
+    const uint64_t now = currentFrameSerial();
+    // Index loops: entries added during this frame wait for the next one.
     for (size_t i = 0; i < updates_.size(); ++i) {
         UpdateEntry& u = *updates_[i];
-        if (u.removed || u.paused || u.fresh) continue;
+        if (u.removed || u.paused || u.born == now) continue;
         u.target->update(static_cast<float>(dt));
     }
 
     for (size_t i = 0; i < timers_.size(); ++i) {
         Timer* t = timers_[i].get();
-        if (t->removed || t->paused || t->fresh) continue;
+        if (t->removed || t->paused || t->born == now) continue;
         t->elapsed += dt;
         if (t->useDelay) {
             if (t->elapsed < t->delay - kEpsilon) continue;
             t->elapsed -= t->delay;
             fire(*t);
-            t = timers_[i].get();
             t->useDelay = false;
             if (t->removed) continue;
         }
@@ -140,34 +145,31 @@ void Scheduler::update(double dt) {
             t->elapsed -= t->interval;
             if (t->elapsed < 0) t->elapsed = 0;
             fire(*t);
-            t = timers_[i].get();
         }
     }
-    updating_ = false;
-    sweep();
+    if (removedCount_) sweep();
 }
 
 void Scheduler::sweep() {
     removedCount_ = 0;
     std::vector<Node*> toRelease;
-    auto deadTimer = [&](const std::unique_ptr<Timer>& t) {
-        if (t->removed) toRelease.push_back(t->target);
-        return t->removed;
-    };
-    timers_.erase(std::remove_if(timers_.begin(), timers_.end(), deadTimer), timers_.end());
-    auto deadUpdate = [&](const std::unique_ptr<UpdateEntry>& u) {
-        if (u->removed) toRelease.push_back(u->target);
-        return u->removed;
-    };
-    updates_.erase(std::remove_if(updates_.begin(), updates_.end(), deadUpdate), updates_.end());
-    // Releasing may destroy a node whose destructor unschedules again: do it last.
+    for (const auto& t : timers_) if (t->removed) toRelease.push_back(t->target);
+    for (const auto& u : updates_) if (u->removed) toRelease.push_back(u->target);
+    // Fix the per-node index of every node that lost something, then free the entries.
+    for (Node* n : toRelease) {
+        auto it = index_.find(n);
+        if (it == index_.end()) continue;
+        auto& list = it->second.timers;
+        list.erase(std::remove_if(list.begin(), list.end(), [](const Timer* t) { return t->removed; }), list.end());
+        if (it->second.update && it->second.update->removed) it->second.update = nullptr;
+        if (list.empty() && !it->second.update) index_.erase(it);
+    }
+    timers_.erase(std::remove_if(timers_.begin(), timers_.end(), [](const auto& t) { return t->removed; }),
+                  timers_.end());
+    updates_.erase(std::remove_if(updates_.begin(), updates_.end(), [](const auto& u) { return u->removed; }),
+                   updates_.end());
+    // Releasing may destroy a node: do it last.
     for (Node* n : toRelease) n->release();
-}
-
-Scheduler::~Scheduler() {
-    for (auto& t : timers_) t->removed = true;
-    for (auto& u : updates_) u->removed = true;
-    sweep();
 }
 
 size_t Scheduler::timerCount() const {

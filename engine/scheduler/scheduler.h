@@ -2,9 +2,12 @@
 // Timers and per-frame updates of nodes. Time is kept in doubles and a timer
 // fires in the frame in which its time is reached (within a microsecond), so
 // a 1 s timer at 60 frames per second fires every 60th frame without drift.
+// Removed timers are freed at the end of a frame's pass, never inside a call.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace eng {
@@ -15,6 +18,8 @@ class Scheduler {
 public:
     using Callback = std::function<void(float)>;
     static constexpr unsigned kRepeatForever = 0xffffffffu;
+
+    ~Scheduler();
 
     // Scheduling a key that is already scheduled on the node adds no second
     // timer: it changes only that timer's interval (and its callback).
@@ -34,7 +39,6 @@ public:
     void update(double dt);
 
     size_t timerCount() const;
-    ~Scheduler();
 
 private:
     struct Timer {
@@ -49,13 +53,17 @@ private:
         bool useDelay;
         bool paused;
         bool removed = false;
-        bool fresh = true;  // added during this frame: first stepped in the next
+        uint64_t born = 0;  // frame serial when added: first stepped in a later frame
     };
     struct UpdateEntry {
         Node* target;
         bool paused;
         bool removed = false;
-        bool fresh = true;
+        uint64_t born = 0;
+    };
+    struct TargetIndex {
+        std::vector<Timer*> timers;
+        UpdateEntry* update = nullptr;
     };
 
     Timer* find(const Node* target, const std::string& key) const;
@@ -65,7 +73,7 @@ private:
 
     std::vector<std::unique_ptr<Timer>> timers_;
     std::vector<std::unique_ptr<UpdateEntry>> updates_;
-    bool updating_ = false;
+    std::unordered_map<const Node*, TargetIndex> index_;
     size_t removedCount_ = 0;
 };
 

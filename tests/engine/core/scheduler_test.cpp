@@ -198,3 +198,39 @@ TEST_F(SchedulerTest, MemberFunctionsMakeTheirOwnKey) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SchedulerTest, APausedNodeHoldsTimersAndActionsAddedLater) {
+    struct Count : eng::ActionInterval {
+        int* steps;
+        explicit Count(int* s) : ActionInterval(10), steps(s) {}
+        void update(double) override { ++*steps; }
+        Count* clone() const override { return new Count(steps); }
+    };
+    Node* n = staged();
+    n->pauseSchedulerAndActions();
+    int steps = 0;
+    n->runAction(make<Count>(&steps));
+    n->schedule("t", recorder(), 0.0f);
+    step(3);
+    EXPECT_EQ(steps, 0);
+    EXPECT_TRUE(fired.empty());
+    n->resumeSchedulerAndActions();
+    step(2);
+    EXPECT_EQ(steps, 2);
+    EXPECT_EQ(fired.size(), 2u);
+}
+
+TEST_F(SchedulerTest, StoppingFromAHandlerNeverFreesTheNodeInTheCall) {
+    // Many stopped timers and actions pile up; the node the caller holds stays valid until the frame ends.
+    Node* n = Node::create();
+    scene->addChild(n);
+    for (int i = 0; i < 200; ++i) n->schedule("k" + std::to_string(i), [](float) {}, 1.0f);
+    n->removeFromParentAndCleanup(true);  // only the timers hold it now, and they are stopped
+    EXPECT_EQ(n->getParent(), nullptr);
+    EXPECT_FALSE(n->isScheduled("k0"));
+    step();
+}
+
+}  // namespace

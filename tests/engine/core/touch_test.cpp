@@ -197,3 +197,27 @@ TEST_F(TouchTest, ViewPixelsBecomeDesignUnits) {
 }
 
 }  // namespace
+
+namespace {
+
+// What a touch handler starts waits for the next frame like anything else, so
+// a 1 s timer set by a tap lands exactly 60 frames after the frame of the tap.
+TEST_F(TouchTest, TimersAndActionsStartedByATouchWaitForTheNextFrame) {
+    struct Starter : Layer {
+        uint64_t touchedAt = 0, firedAt = 0;
+        void touchesBegan(const TouchSet&) override {
+            touchedAt = Director::shared().frameCount();
+            scheduleOnce("later", [this](float) { firedAt = Director::shared().frameCount(); }, 1.0f);
+        }
+    };
+    auto* l = make<Starter>();
+    l->setTouchEnabled(true);
+    scene->addChild(l);
+    step(10);
+    Director::shared().queueTouch(TouchPhase::Began, 1, {5, 5});
+    step(70);
+    ASSERT_EQ(l->touchedAt, 11u);
+    EXPECT_EQ(l->firedAt, 71u);
+}
+
+}  // namespace

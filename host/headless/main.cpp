@@ -1,0 +1,83 @@
+// The game without a window, at exactly 1/60 s per frame, driven by a script
+// and reporting every platform event as one JSON line. Its errors go to
+// standard error; the log's stream carries nothing but the log.
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+
+#include "engine/platform/log.h"
+#include "host/headless/log_writer.h"
+#include "host/headless/options.h"
+#include "host/headless/script_reader.h"
+#include "host/session/app_factory.h"
+#include "host/session/session.h"
+
+namespace {
+
+constexpr int kUsageError = 2;
+constexpr int kRunError = 1;
+
+int complain(const std::string& message, int code) {
+    std::fprintf(stderr, "fb_headless: %s\n", message.c_str());
+    return code;
+}
+
+bool readScript(const std::string& path, fb::headless::ParsedScript& script) {
+    if (path == "-") {
+        script = fb::headless::parseScript(std::cin, "<stdin>");
+        return true;
+    }
+    std::ifstream in(path);
+    if (!in) return false;
+    script = fb::headless::parseScript(in, path);
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    fb::headless::ParsedOptions parsed = fb::headless::parseOptions({argv + 1, argv + argc});
+    if (!parsed.ok) {
+        std::fprintf(stderr, "fb_headless: %s\n%s", parsed.error.c_str(), fb::headless::usage().c_str());
+        return kUsageError;
+    }
+    const fb::headless::Options& options = parsed.options;
+    if (options.help) {
+        std::fputs(fb::headless::usage().c_str(), stdout);
+        return 0;
+    }
+
+    fb::headless::ParsedScript script;
+    script.ok = true;
+    if (!options.scriptPath.empty()) {
+        if (!readScript(options.scriptPath, script)) return complain("cannot read the script " + options.scriptPath, kRunError);
+        if (!script.ok) {
+            std::fputs(script.error.c_str(), stderr);
+            return complain("the script has errors, nothing was run", kUsageError);
+        }
+    }
+
+    bool toStdout = options.logPath.empty() || options.logPath == "-";
+    std::FILE* out = toStdout ? stdout : std::fopen(options.logPath.c_str(), "w");
+    if (!out) return complain("cannot write the log " + options.logPath, kRunError);
+    fb::headless::LogWriter writer(out);
+
+    int code = 0;
+    {
+        fb::Session session(options.session);
+        session.setEventListener([&writer](const fb::SessionEvent& e) { writer.write(e); });
+        if (!session.launch(fb::makeApplication)) {
+            code = complain(session.error(), kUsageError);
+        } else {
+            for (const fb::ScriptEvent& e : script.events) session.schedule(e);
+            uint64_t end = options.seconds ? fb::ticksIn(*options.seconds) : session.lastScheduledTick();
+            session.runUntil(end);
+            if (session.pendingEvents() > 0) {
+                eng::logf("host: %zu script events after the end of the run were not applied", session.pendingEvents());
+            }
+        }
+    }
+    if (writer.failed()) code = complain("writing the log failed", kRunError);
+    if (!toStdout) std::fclose(out);
+    return code;
+}

@@ -1,0 +1,132 @@
+#pragma once
+// A run of the game without a window, shared by the headless host and the
+// test harness. The session owns the host clock: it ticks every 1/60 s from 0
+// (the launch happens at tick 0) and each tick first applies the script
+// events due at it, then steps the game one frame unless the game is in the
+// background. Every platform event is stamped with the tick it happened in.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "host/session/script_event.h"
+
+namespace eng {
+class Application;
+class RecordingAudio;
+class Scene;
+}  // namespace eng
+
+namespace fb {
+
+struct Date {
+    int year = 0, month = 0, day = 0;
+};
+bool isValidDate(const Date& date);
+
+struct SessionOptions {
+    static constexpr uint32_t kDefaultSeed = 1;
+    uint32_t seed = kDefaultSeed;
+    std::vector<uint32_t> randomValues;  // returned first, then the seeded generator
+    std::optional<Date> date;            // the local date the game sees; unset: the real clock
+    std::string writableDir;             // empty: the platform's user data folder
+    std::string assetsDir;               // searched before the game's own assets
+    std::string startScene;              // a registered layer class name; empty: the game's own
+};
+
+// One platform event as the session saw it.
+struct SessionEvent {
+    uint64_t frame = 0;  // host tick
+    std::string type;
+    nlohmann::json fields = nlohmann::json::object();
+    double time() const { return static_cast<double>(frame) / kTicksPerSecond; }
+};
+
+class Session {
+public:
+    using ApplicationFactory = std::function<std::unique_ptr<eng::Application>()>;
+    using SceneFactory = std::function<eng::Scene*()>;
+    using EventListener = std::function<void(const SessionEvent&)>;
+    using HostCallback = std::function<void(const std::string& text)>;
+    // Writes the picture of the current frame to `path`; false when it could not.
+    using CaptureHook = std::function<bool(const std::string& path)>;
+
+    // The assets folder shipped with the game (the repository's assets/).
+    static std::string defaultAssetsDir();
+
+    explicit Session(SessionOptions options = {});
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    // Set before launch to see the launch's own events.
+    void setEventListener(EventListener listener) { listener_ = std::move(listener); }
+
+    // Sets up the platform (files, settings, random, clock, audio, events) and
+    // launches the application. False, with error(), for options that cannot
+    // be honoured (an unknown start scene, a missing assets folder, a bad date).
+    bool launch(const ApplicationFactory& factory);
+    // Sets up the platform and runs a scene without any application.
+    bool enterScene(const std::string& registeredName);
+    bool enterScene(const SceneFactory& factory);
+    bool started() const { return started_; }
+    const std::string& error() const { return error_; }
+    eng::Application* application() const { return app_.get(); }
+
+    // Script events: at their own time, or at the next tick.
+    void schedule(const ScriptEvent& event);
+    void scheduleAt(uint64_t tick, const ScriptEvent& event);
+    void post(const ScriptEvent& event) { scheduleAt(frame_ + 1, event); }
+    // The last tick that has an event waiting; 0 when none.
+    uint64_t lastScheduledTick() const;
+    size_t pendingEvents() const { return queue_.size(); }
+
+    // One host tick: the events due at it, then a game frame unless in the background.
+    void tick();
+    void runUntil(uint64_t frame);
+    uint64_t frame() const { return frame_; }
+    double time() const { return static_cast<double>(frame_) / kTicksPerSecond; }
+    bool inBackground() const { return background_; }
+
+    // "banner" and "share-done" reach the game through these; unset ones are logged.
+    void setHostCallback(const std::string& name, HostCallback callback);
+    void setCaptureHook(CaptureHook hook) { capture_ = std::move(hook); }
+    // Where a screenshot file of that name goes (the writable folder unless absolute).
+    std::string screenshotPath(const std::string& file) const;
+
+    // Every sound call of the run, with its host time. Valid until close().
+    eng::RecordingAudio& audio() { return *audio_; }
+
+    // Detaches from the platform and tears the game down; the destructor calls
+    // it. A closed session cannot start again.
+    void close();
+
+private:
+    bool setUpPlatform();
+    bool fail(std::string message);
+    void apply(const ScriptEvent& event);
+    void callHost(const std::string& name, const std::string& text);
+    void takeScreenshot(const std::string& file);
+
+    SessionOptions options_;
+    EventListener listener_;
+    std::unique_ptr<eng::Application> app_;
+    std::unique_ptr<eng::RecordingAudio> ownedAudio_;  // until handed to the audio engine
+    eng::RecordingAudio* audio_ = nullptr;
+    std::multimap<uint64_t, ScriptEvent> queue_;
+    std::map<std::string, HostCallback> hostCallbacks_;
+    CaptureHook capture_;
+    uint64_t frame_ = 0;
+    bool background_ = false;
+    bool platformReady_ = false;
+    bool started_ = false;
+    bool closed_ = false;
+    std::string error_;
+};
+
+}  // namespace fb
