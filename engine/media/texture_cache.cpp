@@ -1,6 +1,7 @@
 #include "engine/media/texture_cache.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -13,8 +14,30 @@
 namespace eng {
 
 namespace {
-constexpr const char* kSizeTable = "stand-in-sizes.json";
+// Every *.json file in this folder of each asset folder holds picture sizes,
+// {"file.png": [width, height], ...}; earlier asset folders win.
+constexpr const char* kSizeFolder = "stand-in-sizes";
+
+void readSizeTable(const std::string& path, std::unordered_map<std::string, Size>& table) {
+    auto bytes = FileUtils::readFileAt(path);
+    if (!bytes) return;
+    nlohmann::json parsed = nlohmann::json::parse(bytes->begin(), bytes->end(), nullptr, false);
+    if (!parsed.is_object()) {
+        logf("TextureCache: %s is not a JSON object of picture sizes, skipped", path.c_str());
+        return;
+    }
+    for (auto& [name, value] : parsed.items()) {
+        if (value.is_array() && value.size() == 2 && value[0].is_number() && value[1].is_number()) {
+            float w = value[0].get<float>(), h = value[1].get<float>();
+            if (w >= 1 && h >= 1 && w <= 4096 && h <= 4096) {
+                table.emplace(name, Size(w, h));
+                continue;
+            }
+        }
+        logf("TextureCache: %s: bad size for %s, skipped", path.c_str(), name.c_str());
+    }
 }
+}  // namespace
 
 TextureCache& TextureCache::shared() {
     static TextureCache cache;
@@ -72,23 +95,19 @@ void TextureCache::reloadSizeTable() {
 Size TextureCache::standInSize(const std::string& file) {
     if (!sizeTableLoaded_) {
         sizeTableLoaded_ = true;
-        auto text = FileUtils::shared().readText(kSizeTable);
-        if (text) {
-            nlohmann::json table = nlohmann::json::parse(*text, nullptr, false);
-            if (table.is_object()) {
-                for (auto& [name, value] : table.items()) {
-                    if (value.is_array() && value.size() == 2 && value[0].is_number() && value[1].is_number()) {
-                        float w = value[0].get<float>(), h = value[1].get<float>();
-                        if (w >= 1 && h >= 1 && w <= 4096 && h <= 4096) sizeTable_[name] = Size(w, h);
-                    }
-                }
-            } else {
-                logf("TextureCache: %s is not a JSON object, stand-ins are 64 by 64", kSizeTable);
+        for (const std::string& folder : FileUtils::shared().searchPaths()) {
+            std::error_code ec;
+            std::filesystem::path dir = std::filesystem::path(folder) / kSizeFolder;
+            if (!std::filesystem::is_directory(dir, ec)) continue;
+            std::vector<std::string> files;
+            for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+                if (entry.path().extension() == ".json") files.push_back(entry.path().string());
             }
+            std::sort(files.begin(), files.end());
+            for (const std::string& f : files) readSizeTable(f, sizeTable_);
         }
     }
     auto it = sizeTable_.find(file);
     return it == sizeTable_.end() ? Size(64, 64) : it->second;
 }
-
 }  // namespace eng
