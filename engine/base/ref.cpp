@@ -12,8 +12,9 @@ Ref* Ref::autorelease() {
 }
 
 AutoreleasePool& AutoreleasePool::shared() {
-    static AutoreleasePool pool;
-    return pool;
+    // Never destroyed: other statics (the director) drain it while the process exits.
+    static AutoreleasePool* pool = new AutoreleasePool();
+    return *pool;
 }
 
 void AutoreleasePool::drain() {
