@@ -1,6 +1,6 @@
 # The hosts without a window and the test harness over them.
-#   fb_session:  the session (platform set-up, host clock, script events) and,
-#                until the game provides them, the demo application and scenes
+#   fb_session:  the session (platform set-up, host clock, script events); it
+#                launches the game through the library's entry points
 #   fb_headless: the headless host; its readers and writer are in fb_headless_io
 #                so that the tests can reach them
 #   fb_harness:  the GoogleTest wrapper over the session
@@ -15,7 +15,8 @@ add_library(fb_headless_io STATIC ${FB_HEADLESS_SOURCES})
 target_link_libraries(fb_headless_io PUBLIC fb_session)
 
 add_executable(fb_headless ${CMAKE_SOURCE_DIR}/host/headless/main.cpp)
-target_link_libraries(fb_headless PRIVATE fb_headless_io)
+# fb_host_link (cmake/parts/70-desktop.cmake) joins the Java host classes, as the desktop does.
+target_link_libraries(fb_headless PRIVATE fb_headless_io fb_host_link)
 
 file(GLOB FB_HARNESS_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/harness/*.cpp)
 add_library(fb_harness STATIC ${FB_HARNESS_SOURCES})

@@ -172,11 +172,24 @@ void Director::dispatchInput() {
     }
 }
 
+void Director::setFrameHook(const std::string& name, std::function<void()> hook) {
+    if (hook) {
+        frameHooks_[name] = std::move(hook);
+    } else {
+        frameHooks_.erase(name);
+    }
+}
+
 void Director::mainLoop(double dt) {
     if (!animating_) return;
     ++frames_;
     totalTime_ += dt;
     advanceFrameSerial();
+    if (!frameHooks_.empty()) {
+        // A copy, so that hooks may change the set while they run.
+        const auto hooks = frameHooks_;
+        for (const auto& entry : hooks) entry.second();
+    }
     dispatchInput();
     actions_->update(dt);
     scheduler_->update(dt);

@@ -3,6 +3,7 @@
 // step, and the engine's shared services (scheduler, action manager, touches).
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -60,8 +61,16 @@ public:
     bool isAnimating() const { return animating_; }
     void setDisplayStats(bool on) { displayStats_ = on; }
 
-    // One frame: input, actions, per-frame updates, timers, scene change, drawing, pool.
+    // One frame: frame hooks, input, actions, per-frame updates, timers, scene
+    // change, drawing, pool.
     void mainLoop(double dt);
+    // Work that must run once at the start of every frame whatever the
+    // scheduler holds (paused nodes, no running scene). A hook is known by its
+    // name: setting it again replaces it, an empty hook removes it. Hooks run
+    // in name order; a hook may set or remove hooks, which counts from the
+    // next frame.
+    void setFrameHook(const std::string& name, std::function<void()> hook);
+    bool hasFrameHook(const std::string& name) const { return frameHooks_.count(name) != 0; }
     uint64_t frameCount() const { return frames_; }
     double totalTime() const { return totalTime_; }
 
@@ -109,6 +118,7 @@ private:
     std::unique_ptr<TouchDispatcher> touches_;
     Renderer* renderer_ = nullptr;
     std::function<void(Scene*)> sceneObserver_;
+    std::map<std::string, std::function<void()>> frameHooks_;
 };
 
 }  // namespace eng

@@ -5,10 +5,13 @@
 #include <fstream>
 #include <iostream>
 
+#include "engine/platform/files.h"
 #include "engine/platform/log.h"
 #include "host/headless/log_writer.h"
 #include "host/headless/options.h"
 #include "host/headless/script_reader.h"
+#include "host/jvm/host_jvm.h"
+#include "host/jvm/host_link.h"
 #include "host/session/app_factory.h"
 #include "host/session/session.h"
 
@@ -66,9 +69,14 @@ int main(int argc, char** argv) {
     {
         fb::Session session(options.session);
         session.setEventListener([&writer](const fb::SessionEvent& e) { writer.write(e); });
+        // The same Java host classes as the desktop; the share sheet never answers
+        // by itself here, the script's share-done does, so runs stay deterministic.
+        fb::jvm::HostLinkOptions link;
+        if (fb::jvm::connectHost(link)) session.setJavaVM(fb::jvm::HostJvm::started().vm);
         if (!session.launch(fb::makeApplication)) {
             code = complain(session.error(), kUsageError);
         } else {
+            fb::jvm::HostJvm::configure(eng::FileUtils::shared().writablePath(), -1);
             for (const fb::ScriptEvent& e : script.events) session.schedule(e);
             uint64_t end = options.seconds ? fb::ticksIn(*options.seconds) : session.lastScheduledTick();
             session.runUntil(end);

@@ -11,8 +11,11 @@
 #include "engine/platform/audio.h"
 #include "engine/platform/events.h"
 #include "engine/platform/files.h"
+#include "engine/platform/jni/jni_bridge.h"
 #include "engine/platform/log.h"
 #include "engine/platform/settings.h"
+#include "game/app/entry.h"
+#include "game/bridge/host_exports.h"
 #include "host/session/app_factory.h"
 #include "host/session/start_scene.h"
 
@@ -40,6 +43,23 @@ std::string knownScenesText() {
     return text.empty() ? "(none)" : text;
 }
 
+// The host's banner callback: with a Java VM the export gets a Java string,
+// as on a device; without one the same reading of the text runs directly.
+void sendBanner(const std::string& text) {
+    JNIEnv* env = eng::JniBridge::env();
+    jstring value = env ? eng::JniBridge::newString(text) : nullptr;
+    if (value) {
+        Java_com_velmorant_tarvix_jni_AndroidJNI_ScaleMyView(env, nullptr, value);
+        eng::JniBridge::releaseLocal(value);
+    } else {
+        receiveBannerText(text);
+    }
+}
+
+void sendShareDone(const std::string&) {
+    Java_com_velmorant_tarvix_jni_AndroidJNI_saveShareCallback(eng::JniBridge::env(), nullptr);
+}
+
 eng::TouchPhase phaseOf(ScriptOp op) {
     if (op == ScriptOp::Down) return eng::TouchPhase::Began;
     if (op == ScriptOp::Move) return eng::TouchPhase::Moved;
@@ -61,7 +81,10 @@ std::string Session::defaultAssetsDir() { return FB_DEFAULT_ASSETS_DIR; }
 Session::Session(SessionOptions options)
     : options_(std::move(options)),
       ownedAudio_(std::make_unique<eng::RecordingAudio>([this] { return time(); })),
-      audio_(ownedAudio_.get()) {}
+      audio_(ownedAudio_.get()) {
+    hostCallbacks_["banner"] = sendBanner;
+    hostCallbacks_["share-done"] = sendShareDone;
+}
 
 Session::~Session() { close(); }
 
@@ -109,6 +132,7 @@ bool Session::setUpPlatform() {
     eng::FileUtils::shared().setWritablePath(options_.writableDir);
     eng::UserDefaults::shared().reload();
 
+    resetRunState();
     eng::Random::shared().seed(options_.seed);
     eng::Random::shared().script(options_.randomValues);
     if (options_.date) {
@@ -125,15 +149,28 @@ bool Session::setUpPlatform() {
     return true;
 }
 
+eng::Application* Session::application() const { return started_ ? runningApplication() : nullptr; }
+
 bool Session::launch(const ApplicationFactory& factory) {
     if (!setUpPlatform()) return false;
-    app_ = factory ? factory() : nullptr;
-    if (!app_) return fail("the application factory made no application");
+    if (!factory) return fail("the application factory made no application");
     started_ = true;
+
+    previousJavaVM_ = eng::JniBridge::javaVM();
+    handedJavaVM_ = true;
+    JNI_OnLoad(javaVM_, nullptr);
 
     const std::string& start = options_.startScene;
     requestStartScene(start);
-    if (!app_->applicationDidFinishLaunching()) eng::logf("host: the application reported a failed launch");
+    setApplicationMaker(factory);
+    Java_org_firebrigade_engine_EngineRenderer_nativeInit(eng::JniBridge::env(), nullptr, kSurfaceWidth,
+                                                          kSurfaceHeight);
+    setApplicationMaker(nullptr);
+    if (!runningApplication()) {
+        requestStartScene("");
+        started_ = false;
+        return fail("the application factory made no application");
+    }
     if (startSceneRequestPending()) {
         // The application made its first scene without asking: swap it out.
         requestStartScene("");
@@ -142,6 +179,15 @@ bool Session::launch(const ApplicationFactory& factory) {
     }
     requestStartScene("");
     return true;
+}
+
+void Session::recreateSurface() {
+    if (!started_ || !runningApplication()) {
+        eng::logf("host: no running game to give a new surface to");
+        return;
+    }
+    Java_org_firebrigade_engine_EngineRenderer_nativeInit(eng::JniBridge::env(), nullptr, kSurfaceWidth,
+                                                          kSurfaceHeight);
 }
 
 bool Session::enterScene(const std::string& registeredName) {
@@ -209,14 +255,14 @@ void Session::apply(const ScriptEvent& event) {
             break;
         }
         background_ = true;
-        if (app_) app_->applicationDidEnterBackground();
+        if (eng::Application* app = application()) app->applicationDidEnterBackground();
         break;
     case ScriptOp::Foreground:
         if (!background_) {
             eng::logf("host: foreground ignored, the game is not in the background");
             break;
         }
-        if (app_) app_->applicationWillEnterForeground();
+        if (eng::Application* app = application()) app->applicationWillEnterForeground();
         background_ = false;
         break;
     case ScriptOp::Banner:
@@ -264,7 +310,9 @@ void Session::close() {
     eng::setEventSink(std::move(previousSink));
     previousSink = nullptr;
     eng::Director::reset();
-    app_.reset();
+    releaseApplication();
+    if (handedJavaVM_) eng::JniBridge::setJavaVM(previousJavaVM_);
+    handedJavaVM_ = false;
     eng::AudioEngine::shared().setBackend(nullptr);
     eng::AudioEngine::shared().reset();
     audio_ = nullptr;

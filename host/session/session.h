@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include <jni.h>
+
 #include <nlohmann/json.hpp>
 
 #include "host/session/script_event.h"
@@ -56,6 +58,10 @@ public:
     // Writes the picture of the current frame to `path`; false when it could not.
     using CaptureHook = std::function<bool(const std::string& path)>;
 
+    // The drawing surface the session reports to the renderer start-up.
+    static constexpr int kSurfaceWidth = 1024;
+    static constexpr int kSurfaceHeight = 768;
+
     // The assets folder shipped with the game (the repository's assets/).
     static std::string defaultAssetsDir();
 
@@ -68,15 +74,23 @@ public:
     void setEventListener(EventListener listener) { listener_ = std::move(listener); }
 
     // Sets up the platform (files, settings, random, clock, audio, events) and
-    // launches the application. False, with error(), for options that cannot
-    // be honoured (an unknown start scene, a missing assets folder, a bad date).
+    // launches the application the way a device's host does: the library's
+    // load hook with the Java VM, then the renderer start-up with the surface
+    // size, whose first call makes the application (here with `factory`) and
+    // runs it. False, with error(), for options that cannot be honoured (an
+    // unknown start scene, a missing assets folder, a bad date).
     bool launch(const ApplicationFactory& factory);
+    // The Java VM the load hook is given; none by default. Set before launch.
+    void setJavaVM(JavaVM* vm) { javaVM_ = vm; }
+    // The renderer start-up again, as after the host made its graphics
+    // context anew: the running game restores its graphics state.
+    void recreateSurface();
     // Sets up the platform and runs a scene without any application.
     bool enterScene(const std::string& registeredName);
     bool enterScene(const SceneFactory& factory);
     bool started() const { return started_; }
     const std::string& error() const { return error_; }
-    eng::Application* application() const { return app_.get(); }
+    eng::Application* application() const;
 
     // Script events: at their own time, or at the next tick.
     void schedule(const ScriptEvent& event);
@@ -93,7 +107,9 @@ public:
     double time() const { return static_cast<double>(frame_) / kTicksPerSecond; }
     bool inBackground() const { return background_; }
 
-    // "banner" and "share-done" reach the game through these; unset ones are logged.
+    // What the script's "banner" and "share-done" events call. By default they
+    // reach the game's bridge exports; another callback replaces that, an
+    // empty one removes it (such events are then only logged).
     void setHostCallback(const std::string& name, HostCallback callback);
     void setCaptureHook(CaptureHook hook) { capture_ = std::move(hook); }
     // Where a screenshot file of that name goes (the writable folder unless absolute).
@@ -115,7 +131,9 @@ private:
 
     SessionOptions options_;
     EventListener listener_;
-    std::unique_ptr<eng::Application> app_;
+    JavaVM* javaVM_ = nullptr;
+    JavaVM* previousJavaVM_ = nullptr;  // the bridge's machine before launch, given back at close
+    bool handedJavaVM_ = false;
     std::unique_ptr<eng::RecordingAudio> ownedAudio_;  // until handed to the audio engine
     eng::RecordingAudio* audio_ = nullptr;
     std::multimap<uint64_t, ScriptEvent> queue_;

@@ -1,8 +1,13 @@
 // The real fb_headless binary, run on scripts: its exit codes, its standard
 // error, and its JSON log, which must match what the harness records.
 #include <gtest/gtest.h>
+
+#include "engine/platform/files.h"
+#include "host/jvm/host_jvm.h"
+#include "host/jvm/host_link.h"
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -80,16 +85,33 @@ protected:
         return r;
     }
 
+    // The scenes the binary knows, as it lists them for an unknown --start.
+    std::vector<std::string> knownScenes() {
+        Outcome r = run({"--writable", dir + "/w", "--start", "Nowhere", "--seconds", "0"});
+        const std::string marker = "known scenes: ";
+        size_t at = r.err.find(marker);
+        std::vector<std::string> names;
+        if (at == std::string::npos) {
+            ADD_FAILURE() << "no list of scenes in: " << r.err;
+            return names;
+        }
+        std::istringstream list(r.err.substr(at + marker.size(), r.err.find('\n', at) - at - marker.size()));
+        std::string name;
+        while (std::getline(list, name, ',')) names.push_back(name.substr(name.find_first_not_of(' ')));
+        return names;
+    }
+
     std::string dir;
 };
 
 const char* const kScript =
-    "# press the demo's button, then let the host talk to the game\n"
+    "# touch the title screen, then let the host talk to the game\n"
     "0.5  tap 512 384\n"
     "1    banner 7\n"
     "1    background\n"
     "1.5  foreground\n"
     "2    back\n";
+
 
 TEST_F(HeadlessBinary, LogLinesAreJsonWithTimeFrameAndTypeFirst) {
     std::string script = file("session.txt", kScript);
@@ -120,23 +142,30 @@ TEST_F(HeadlessBinary, LogLinesAreJsonWithTimeFrameAndTypeFirst) {
     EXPECT_TRUE(has("flush@0"));
     EXPECT_TRUE(has("music@0"));
     EXPECT_TRUE(has("scene@0"));
-    EXPECT_TRUE(has("effect@31"));
-    EXPECT_TRUE(has("log@60")) << "the banner has no handler yet";
+    EXPECT_TRUE(has("music-volume@60")) << "the background silences the music";
+    EXPECT_TRUE(has("music-volume@90")) << "and the foreground brings it back";
+    EXPECT_TRUE(has("host@120")) << "the title screen's back key asks the host";
     EXPECT_LE(previous, 180u);
 }
 
 TEST_F(HeadlessBinary, LogMatchesTheHarnessOnTheSameScript) {
     std::string script = file("session.txt", kScript);
-    Outcome r = run({"--script", script, "--writable", dir + "/w1", "--seconds", "4", "--random", "1,2"});
+    Outcome r = run({"--script", script, "--writable", dir + "/w1", "--seconds", "4", "--random", "1,2", "--date",
+                     "2030-06-15"});
     ASSERT_EQ(r.code, 0) << r.err;
 
     fb::SessionOptions options;
     options.writableDir = dir + "/w2";
     options.randomValues = {1, 2};
+    options.date = fb::Date{2030, 6, 15};
     std::vector<std::string> expected;
     {
         fb_test::Harness h(options);
+        // The headless host joins the Java host classes; so does this run.
+        ASSERT_TRUE(fb::jvm::connectHost({}));
+        h.session().setJavaVM(fb::jvm::HostJvm::started().vm);
         ASSERT_TRUE(h.startGame());
+        fb::jvm::HostJvm::configure(eng::FileUtils::shared().writablePath(), -1);
         auto parsed = fb::headless::parseScriptText(kScript);
         ASSERT_TRUE(parsed.ok);
         h.play(parsed.events);
@@ -144,20 +173,19 @@ TEST_F(HeadlessBinary, LogMatchesTheHarnessOnTheSameScript) {
         for (const auto& e : h.events()) expected.push_back(fb::headless::formatLogLine(e));
     }
     EXPECT_EQ(r.lines(), expected);
-    bool sawNextScene = false;
-    for (const auto& line : expected) sawNextScene |= line.find("EngineDemoNext") != std::string::npos;
-    EXPECT_TRUE(sawNextScene) << "the run is long enough to show the second scene";
+    bool sawTitle = false;
+    for (const auto& line : expected) sawTitle |= line.find("\"type\":\"scene\",\"name\":\"Mainscreen\"") != std::string::npos;
+    EXPECT_TRUE(sawTitle) << "the game opens with its title screen";
 }
 
 TEST_F(HeadlessBinary, WithoutSecondsTheRunEndsWithTheScript) {
-    Outcome r = run({"--script", "-", "--writable", dir + "/w"}, "0.5 tap 512 384\n");
+    Outcome r = run({"--script", "-", "--writable", dir + "/w"}, "0.5 background\n");
     ASSERT_EQ(r.code, 0) << r.err;
     auto lines = r.lines();
     ASSERT_FALSE(lines.empty());
     auto last = nlohmann::json::parse(lines.back());
-    EXPECT_EQ(last["type"], "effect");
-    EXPECT_EQ(last["frame"], 31) << "the tap's up is the script's last event";
-    EXPECT_EQ(r.out.find("EngineDemoNext"), std::string::npos);
+    EXPECT_EQ(last["type"], "effects-volume");
+    EXPECT_EQ(last["frame"], 30) << "the background is the script's last event";
 }
 
 TEST_F(HeadlessBinary, EventsAfterTheEndAreReported) {
@@ -169,25 +197,47 @@ TEST_F(HeadlessBinary, EventsAfterTheEndAreReported) {
 }
 
 TEST_F(HeadlessBinary, WritableFolderPersistsBetweenRuns) {
-    for (int launch = 1; launch <= 2; ++launch) {
+    // The first start writes its first-run guard first; a later one finds it
+    // and begins with the keys it rewrites every time.
+    const char* const firstKeys[] = {"IsFirstTimeFindp123", "SpineDataFlag_"};
+    for (const char* expected : firstKeys) {
         Outcome r = run({"--writable", dir + "/w", "--seconds", "0"});
         ASSERT_EQ(r.code, 0) << r.err;
-        auto first = nlohmann::json::parse(r.lines().at(0));
-        EXPECT_EQ(first["type"], "setting");
-        EXPECT_EQ(first["key"], "demo_launches");
-        EXPECT_EQ(first["value"], launch);
+        std::string firstSetting;
+        for (const auto& line : r.lines()) {
+            auto j = nlohmann::json::parse(line);
+            if (j["type"] == "setting") {
+                firstSetting = j["key"];
+                break;
+            }
+        }
+        EXPECT_EQ(firstSetting, expected);
     }
 }
 
+TEST_F(HeadlessBinary, UnknownStartListsTheGamesScenes) {
+    std::vector<std::string> names = knownScenes();
+    EXPECT_NE(std::find(names.begin(), names.end(), "Mainscreen"), names.end());
+    EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
+}
+
 TEST_F(HeadlessBinary, StartOpensTheNamedScene) {
-    Outcome r = run({"--writable", dir + "/w", "--start", "EngineDemoNext", "--seconds", "0.1"});
+    // Any scene but the title screen shows that the named one replaced it.
+    std::string start = "Mainscreen";
+    for (const std::string& name : knownScenes()) {
+        if (name != "Mainscreen") start = name;
+    }
+    Outcome r = run({"--writable", dir + "/w", "--start", start, "--seconds", "0.1"});
     ASSERT_EQ(r.code, 0) << r.err;
     std::vector<std::string> scenes;
+    bool music = false;
     for (const auto& line : r.lines()) {
         auto j = nlohmann::json::parse(line);
         if (j["type"] == "scene") scenes.push_back(j["name"]);
+        music |= j["type"] == "music";
     }
-    EXPECT_EQ(scenes, std::vector<std::string>{"EngineDemoNext"});
+    EXPECT_EQ(scenes, std::vector<std::string>{start});
+    EXPECT_TRUE(music) << "the game still started as usual";
 }
 
 TEST_F(HeadlessBinary, LogFileLeavesStandardOutputEmpty) {
@@ -198,7 +248,7 @@ TEST_F(HeadlessBinary, LogFileLeavesStandardOutputEmpty) {
     std::ifstream in(log);
     std::string first;
     ASSERT_TRUE(std::getline(in, first));
-    EXPECT_EQ(first.rfind("{\"t\":0.0,\"frame\":0,\"type\":\"setting\"", 0), 0u) << first;
+    EXPECT_EQ(first.rfind("{\"t\":0.0,\"frame\":0,\"type\":\"music\"", 0), 0u) << first;
 }
 
 struct Failure {
@@ -211,7 +261,7 @@ struct Failure {
 TEST_F(HeadlessBinary, FailuresGoToStandardErrorOnly) {
     std::string bad = file("bad.txt", "0.5 tap 1 1\n1 wave\n");
     const Failure cases[] = {
-        {{"--start", "Nowhere"}, "", 2, "no scene named 'Nowhere'; known scenes: EngineDemo, EngineDemoNext"},
+        {{"--start", "Nowhere"}, "", 2, "no scene named 'Nowhere'; known scenes: "},
         {{"--script", bad}, "", 2, bad + ":2: unknown event 'wave'"},
         {{"--script", "-"}, "1 tap x 1\n", 2, "<stdin>:1: 'tap X Y': 'x' is not a coordinate"},
         {{"--script", dir + "/none.txt"}, "", 1, "cannot read the script"},

@@ -1,5 +1,6 @@
-// A session driven through the harness: the demo game, the host clock and
-// where script events land, background, the platform options.
+// A session driven through the harness: launching through the library's
+// entry points, the host clock and where script events land, background, the
+// host callbacks, the platform options.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,7 +10,10 @@
 #include "engine/base/random.h"
 #include "engine/platform/files.h"
 #include "host/headless/script_reader.h"
-#include "host/session/demo_app.h"
+#include "engine/platform/jni/jni_bridge.h"
+#include "engine/platform/notifications.h"
+#include "game/app/entry.h"
+#include "game/bridge/host_bridge.h"
 #include "tests/harness/harness.h"
 #include "tests/host/host_fixtures.h"
 
@@ -17,6 +21,10 @@ namespace {
 
 namespace fs = std::filesystem;
 using fb_test::Harness;
+using host_test::ButtonProbe;
+using host_test::ButtonProbeApplication;
+using host_test::makeButtonProbeApplication;
+using host_test::NextProbe;
 using host_test::ProbeApplication;
 using host_test::TouchProbe;
 using eng::TouchPhase;
@@ -42,12 +50,20 @@ std::vector<fb::ScriptEvent> script(const std::string& text) {
     return parsed.events;
 }
 
-TEST(HostSession, DemoGameLaunchesAndItsButtonLeadsOn) {
+// "a, b, c": the registered scene names, as the session lists them.
+std::string knownScenes() {
+    fb::registerScenes();
+    std::string text;
+    for (const std::string& name : eng::SceneRegistry::shared().names()) text += (text.empty() ? "" : ", ") + name;
+    return text;
+}
+
+TEST(HostSession, ProbeGameLaunchesAndItsButtonLeadsOn) {
     Harness h;
-    ASSERT_TRUE(h.startGame());
-    EXPECT_EQ(h.sceneName(), "EngineDemo");
-    ASSERT_NE(h.layer<fb::EngineDemo>(), nullptr);
-    EXPECT_EQ(h.layer<fb::EngineDemoNext>(), nullptr);
+    ASSERT_TRUE(h.startGame(makeButtonProbeApplication));
+    EXPECT_EQ(h.sceneName(), "ButtonProbe");
+    ASSERT_NE(h.layer<ButtonProbe>(), nullptr);
+    EXPECT_EQ(h.layer<NextProbe>(), nullptr);
 
     // Everything of the launch is at frame 0.
     auto music = h.eventsOf("music");
@@ -55,7 +71,7 @@ TEST(HostSession, DemoGameLaunchesAndItsButtonLeadsOn) {
     EXPECT_EQ(music[0].frame, 0u);
     EXPECT_EQ(music[0].fields["file"], "music.mp3");
     EXPECT_EQ(music[0].fields["loop"], true);
-    EXPECT_EQ(h.sceneNames(), std::vector<std::string>{"EngineDemo"});
+    EXPECT_EQ(h.sceneNames(), std::vector<std::string>{"ButtonProbe"});
     EXPECT_EQ(h.firstOf("scene")->frame, 0u);
     ASSERT_EQ(h.audio().callsOf("music").size(), 1u);
 
@@ -69,7 +85,7 @@ TEST(HostSession, DemoGameLaunchesAndItsButtonLeadsOn) {
     ASSERT_EQ(recorded.size(), 1u);
     EXPECT_DOUBLE_EQ(recorded[0].time, 31.0 / 60) << "the recording back end runs on the host clock";
 
-    ASSERT_TRUE(h.stepUntil([&] { return h.sceneName() == "EngineDemoNext"; }, 2));
+    ASSERT_TRUE(h.stepUntil([&] { return h.sceneName() == "NextProbe"; }, 2));
     auto scenes = h.eventsOf("scene");
     ASSERT_EQ(scenes.size(), 2u);
     // One second after the press, give or take whether the press counts as
@@ -176,16 +192,45 @@ TEST(HostSession, BackgroundStopsTheGameButNotTheHostClock) {
     EXPECT_EQ(lines[3].fields["text"], "host: foreground ignored, the game is not in the background");
 }
 
+TEST(HostSession, LaunchGoesThroughTheLibraryEntryPoints) {
+    std::vector<std::string> calls;
+    Harness h;
+    ASSERT_TRUE(h.startGame([&] { return std::make_unique<ProbeApplication>(calls); }));
+    ASSERT_NE(h.session().application(), nullptr);
+    EXPECT_EQ(h.session().application(), fb::runningApplication()) << "the renderer start-up made it";
+    EXPECT_NE(dynamic_cast<ProbeApplication*>(h.session().application()), nullptr);
+    EXPECT_EQ(eng::JniBridge::javaVM(), nullptr) << "the load hook was given no Java VM";
+    EXPECT_TRUE(eng::Director::shared().hasView());
+    EXPECT_EQ(eng::Director::shared().getFrameSize().width, fb::Session::kSurfaceWidth);
+    EXPECT_EQ(eng::Director::shared().getFrameSize().height, fb::Session::kSurfaceHeight);
+
+    // A new surface: the same game goes on, told that it is back.
+    int toldBack = 0;
+    eng::NotificationCenter::shared().addObserver(&toldBack, fb::kComeToForegroundNotification, [&] { ++toldBack; });
+    h.step(5);
+    eng::Application* before = h.session().application();
+    h.session().recreateSurface();
+    h.step();
+    eng::NotificationCenter::shared().removeAllObservers(&toldBack);
+    EXPECT_EQ(toldBack, 1);
+    EXPECT_EQ(h.session().application(), before);
+    EXPECT_EQ(calls, std::vector<std::string>{"launch@0"});
+    EXPECT_EQ(h.sceneNames(), std::vector<std::string>{"TouchProbe"});
+
+    h.session().close();
+    EXPECT_EQ(fb::runningApplication(), nullptr) << "closing ends the run";
+}
+
 TEST(HostSession, GameTimersWaitWhileInTheBackground) {
     Harness h;
-    ASSERT_TRUE(h.startGame());
+    ASSERT_TRUE(h.startGame(makeButtonProbeApplication));
     h.play(script("0.5 tap 512 384\n"));
     uint64_t pressed = h.eventsOf("effect").at(0).frame;
     h.background();
     h.stepSeconds(2);
-    EXPECT_EQ(h.sceneName(), "EngineDemo");
+    EXPECT_EQ(h.sceneName(), "ButtonProbe");
     h.foreground();
-    ASSERT_TRUE(h.stepUntil([&] { return h.sceneName() == "EngineDemoNext"; }, 2));
+    ASSERT_TRUE(h.stepUntil([&] { return h.sceneName() == "NextProbe"; }, 2));
     uint64_t paused = 1 + 120;  // the background tick and two seconds, not stepped
     EXPECT_GE(h.eventsOf("scene").at(1).frame, pressed + 59 + paused);
     EXPECT_LE(h.eventsOf("scene").at(1).frame, pressed + 60 + paused);
@@ -242,14 +287,14 @@ TEST(HostSession, WritableFolderKeepsSettingsBetweenRuns) {
     options.writableDir = folder.path;
     for (int run = 1; run <= 2; ++run) {
         Harness h(options);
-        ASSERT_TRUE(h.startGame());
+        ASSERT_TRUE(h.startGame(makeButtonProbeApplication));
         auto settings = h.eventsOf("setting");
         ASSERT_EQ(settings.size(), 1u);
-        EXPECT_EQ(settings[0].fields["key"], fb::DemoApplication::kLaunchCountKey);
+        EXPECT_EQ(settings[0].fields["key"], ButtonProbeApplication::kLaunchCountKey);
         EXPECT_EQ(settings[0].fields["kind"], "int");
         EXPECT_EQ(settings[0].fields["value"], run);
         EXPECT_EQ(h.eventsOf("flush").size(), 1u);
-        EXPECT_EQ(h.settings().getInt(fb::DemoApplication::kLaunchCountKey), run);
+        EXPECT_EQ(h.settings().getInt(ButtonProbeApplication::kLaunchCountKey), run);
         EXPECT_EQ(fs::path(h.writableDir()), fs::path(folder.path + "/"));
     }
     EXPECT_TRUE(fs::exists(fs::path(folder.path) / eng::UserDefaults::kFileName));
@@ -259,34 +304,36 @@ TEST(HostSession, EachHarnessStartsWithItsOwnEmptyFolder) {
     std::string used;
     {
         Harness h;
-        ASSERT_TRUE(h.startGame());
+        ASSERT_TRUE(h.startGame(makeButtonProbeApplication));
         used = h.writableDir();
-        EXPECT_EQ(h.settings().getInt(fb::DemoApplication::kLaunchCountKey), 1);
+        EXPECT_EQ(h.settings().getInt(ButtonProbeApplication::kLaunchCountKey), 1);
         EXPECT_TRUE(fs::exists(used));
     }
     EXPECT_FALSE(fs::exists(used));
 }
 
 TEST(HostSession, StartSceneReplacesTheGamesFirstScene) {
+    host_test::registerProbeScenes();
     fb::SessionOptions options;
-    options.startScene = "EngineDemoNext";
+    options.startScene = "NextProbe";
     Harness h(options);
-    ASSERT_TRUE(h.startGame());
-    EXPECT_EQ(h.sceneNames(), std::vector<std::string>{"EngineDemoNext"});
-    EXPECT_NE(h.layer<fb::EngineDemoNext>(), nullptr);
+    ASSERT_TRUE(h.startGame(makeButtonProbeApplication));
+    EXPECT_EQ(h.sceneNames(), std::vector<std::string>{"NextProbe"});
+    EXPECT_NE(h.layer<NextProbe>(), nullptr);
     EXPECT_EQ(h.eventsOf("music").size(), 1u) << "the application still launched as usual";
 }
 
 TEST(HostSession, StartSceneWithAnApplicationThatDoesNotAsk) {
+    host_test::registerProbeScenes();
     std::vector<std::string> calls;
     fb::SessionOptions options;
-    options.startScene = "EngineDemoNext";
+    options.startScene = "NextProbe";
     Harness h(options);
     ASSERT_TRUE(h.startGame([&] { return std::make_unique<ProbeApplication>(calls, false); }));
     h.step();
-    EXPECT_EQ(h.sceneNames(), (std::vector<std::string>{"TouchProbe", "EngineDemoNext"}));
+    EXPECT_EQ(h.sceneNames(), (std::vector<std::string>{"TouchProbe", "NextProbe"}));
     EXPECT_EQ(h.eventsOf("scene").at(1).frame, 1u);
-    EXPECT_EQ(h.logLines().at(0), "host: the application chose its own first scene; EngineDemoNext replaces it");
+    EXPECT_EQ(h.logLines().at(0), "host: the application chose its own first scene; NextProbe replaces it");
 }
 
 TEST(HostSession, UnknownSceneNamesListTheKnownOnes) {
@@ -296,26 +343,27 @@ TEST(HostSession, UnknownSceneNamesListTheKnownOnes) {
         Harness h(options);
         auto started = h.startGame();
         ASSERT_FALSE(started);
-        EXPECT_EQ(std::string(started.message()), "no scene named 'Nowhere'; known scenes: EngineDemo, EngineDemoNext");
+        EXPECT_EQ(std::string(started.message()), "no scene named 'Nowhere'; known scenes: " + knownScenes());
         EXPECT_TRUE(h.events().empty()) << "nothing ran";
     }
     Harness h;
     auto entered = h.enterScene("Elsewhere");
     ASSERT_FALSE(entered);
-    EXPECT_EQ(std::string(entered.message()), "no scene named 'Elsewhere'; known scenes: EngineDemo, EngineDemoNext");
+    EXPECT_EQ(std::string(entered.message()), "no scene named 'Elsewhere'; known scenes: " + knownScenes());
 }
 
 TEST(HostSession, EnterSceneByNameWithoutTheApplication) {
+    host_test::registerProbeScenes();
     Harness h;
-    ASSERT_TRUE(h.enterScene("EngineDemo"));
-    auto* demo = h.layer<fb::EngineDemo>();
-    ASSERT_NE(demo, nullptr);
+    ASSERT_TRUE(h.enterScene("ButtonProbe"));
+    auto* probe = h.layer<ButtonProbe>();
+    ASSERT_NE(probe, nullptr);
     EXPECT_TRUE(h.eventsOf("music").empty());
-    EXPECT_EQ(h.sceneNames(), std::vector<std::string>{"EngineDemo"});
+    EXPECT_EQ(h.sceneNames(), std::vector<std::string>{"ButtonProbe"});
     h.tap(kCentreX, kCentreY);
     EXPECT_EQ(h.eventsOf("effect").size(), 1u);
     // The button's own rectangle decides: just outside it nothing plays.
-    eng::Rect box = demo->button()->getBoundingBox();
+    eng::Rect box = probe->button()->getBoundingBox();
     h.tap(box.origin.x + box.size.width + 1, kCentreY);
     EXPECT_EQ(h.eventsOf("effect").size(), 1u);
 }
@@ -323,18 +371,44 @@ TEST(HostSession, EnterSceneByNameWithoutTheApplication) {
 TEST(HostSession, HostCallbacksReachTheGameOrTheLog) {
     Harness h;
     ASSERT_TRUE(h.enterScene(TouchProbe::scene));
+    // By default they reach the game's bridge.
+    isSharing = true;
+    h.banner("  -3x");
+    h.shareDone();
+    EXPECT_EQ(ScalePixels.load(), -2.0f);
+    EXPECT_TRUE(IsScaleWithAnimation.load());
+    EXPECT_FALSE(isSharing.load());
+    EXPECT_TRUE(h.logLines().empty());
+
+    std::vector<std::string> heard;
+    h.session().setHostCallback("banner", [&](const std::string& text) { heard.push_back("banner " + text); });
+    h.session().setHostCallback("share-done", [&](const std::string& text) { heard.push_back("share" + text); });
+    h.banner("12");
+    h.shareDone();
+    EXPECT_EQ(heard, (std::vector<std::string>{"banner 12", "share"}));
+    EXPECT_EQ(ScalePixels.load(), -2.0f) << "a replaced callback no longer reaches the game";
+    EXPECT_TRUE(h.logLines().empty());
+
+    h.session().setHostCallback("banner", nullptr);
+    h.session().setHostCallback("share-done", nullptr);
     h.banner("12");
     h.shareDone();
     EXPECT_EQ(h.logLines(), (std::vector<std::string>{"host: banner \"12\" has no handler",
                                                       "host: share-done has no handler"}));
-    std::vector<std::string> heard;
-    h.session().setHostCallback("banner", [&](const std::string& text) { heard.push_back("banner " + text); });
-    h.session().setHostCallback("share-done", [&](const std::string& text) { heard.push_back("share" + text); });
-    h.clearEvents();
-    h.banner("  -3x");
-    h.shareDone();
-    EXPECT_EQ(heard, (std::vector<std::string>{"banner   -3x", "share"}));
-    EXPECT_TRUE(h.logLines().empty());
+}
+
+TEST(HostSession, EveryRunStartsWithTheGamesStartValues) {
+    {
+        Harness h;
+        ASSERT_TRUE(h.enterScene(TouchProbe::scene));
+        h.banner("-50");
+        isSharing = true;
+    }
+    Harness h;
+    ASSERT_TRUE(h.enterScene(TouchProbe::scene));
+    EXPECT_EQ(ScalePixels.load(), 100.0f);
+    EXPECT_FALSE(IsScaleWithAnimation.load());
+    EXPECT_FALSE(isSharing.load());
 }
 
 TEST(HostSession, ScreenshotsGoToTheWritableFolder) {

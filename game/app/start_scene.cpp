@@ -1,3 +1,5 @@
+// The host's request for another first scene (host/session/start_scene.h). It
+// lives with the game, which asks for it as it runs its first scene.
 #include "host/session/start_scene.h"
 
 #include "engine/director/application.h"

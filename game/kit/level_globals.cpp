@@ -1,0 +1,3 @@
+#include "game/kit/level_globals.h"
+
+int which_level = 0;

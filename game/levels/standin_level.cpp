@@ -1,0 +1,156 @@
+#include "game/levels/standin_level.h"
+
+#include <iterator>
+
+#include "engine/base/random.h"
+#include "engine/platform/log.h"
+#include "game/app/character_globals.h"
+#include "game/app/level_screen.h"
+#include "game/kit/setting_panal.h"
+#include "game/levels/garage/ph10_truck_repairing.h"
+#include "game/levels/garage/ph3_wash_view.h"
+#include "game/levels/rescue/ph11_jungle_view.h"
+#include "game/levels/rescue/ph12_cat_saving.h"
+#include "game/levels/rescue/ph12_kite_saving.h"
+#include "game/levels/rescue/ph9_building_view.h"
+#include "game/levels/road/ph5_wood_on_road.h"
+#include "game/levels/road/ph6_rock_on_road.h"
+#include "game/levels/road/ph8_truck_view.h"
+#include "game/levels/station/ph1_dressup.h"
+#include "game/levels/station/ph2_waterfilling.h"
+#include "game/levels/station/ph3_petrol_filling.h"
+#include "game/levels/station/ph4_paint_view.h"
+#include "game/levels/training/ph7_fill_bucket.h"
+#include "game/levels/training/ph7_house_save.h"
+#include "game/levels/training/ph7_lost_and_found.h"
+
+namespace {
+
+using End = StandInEndPanel;
+
+// The levels in the order of their next buttons; from the wood level the
+// (never shown) next button leads to the rock level again.
+const StandInRow kRows[] = {
+    // class, tag, title, next, previous, next shown, previous shown, ad, panel in a row, back key locks, fire-fighter 1, end
+    {"Ph1_dressup", 1, "Dress-up", &Ph7_Fill_Bucket::scene, &level_screen::scene, true, false, false, true, true, false, End::DoneView},
+    {"Ph7_Fill_Bucket", 72, "Bucket filling", &ph7_House_Save::scene, &Ph1_dressup::scene, true, true, true, false, true, false, End::Whole},
+    {"ph7_House_Save", 71, "House fires", &ph7_lost_and_found::scene, &Ph7_Fill_Bucket::scene, true, true, true, false, true, false, End::Whole},
+    {"ph7_lost_and_found", 789, "Lost tools", &ph4_paint_view::scene, &ph7_House_Save::scene, true, true, true, false, true, false, End::Whole},
+    {"ph4_paint_view", 4, "Decorating the truck", &StandInLevel::kiteOrCat, &ph7_lost_and_found::scene, true, true, true, false, true, false, End::DoneView12},
+    {"Ph12_Kite_Saving", 122, "Kite rescue", &Ph6_RockOnRoad::scene, &ph4_paint_view::scene, true, true, true, false, true, false, End::Whole},
+    {"Ph12_Cat_Saving", 121, "Cat rescue", &Ph6_RockOnRoad::scene, &ph4_paint_view::scene, true, true, true, false, true, true, End::Whole},
+    {"Ph6_RockOnRoad", 6, "Rock on the road", &ph8_truckView::scene, &StandInLevel::kiteOrCat, true, true, true, false, false, false, End::Whole},
+    {"ph8_truckView", 8, "Haul", &ph3_wash_view::scene, &Ph6_RockOnRoad::scene, true, true, true, false, true, false, End::Whole},
+    {"ph3_wash_view", 3, "Truck wash", &Ph10_TruckRepairing::scene, &ph8_truckView::scene, true, true, true, false, true, false, End::Whole},
+    {"Ph10_TruckRepairing", 10, "Truck repair", &ph9_buildingView::scene, &ph3_wash_view::scene, true, true, true, false, false, false, End::Whole},
+    {"ph9_buildingView", 9, "Burning building", &ph2_waterfilling::scene, &Ph10_TruckRepairing::scene, true, true, true, false, true, false, End::Whole},
+    {"ph2_waterfilling", 22, "Water filling", &Ph3_PetrolFilling::scene, &ph9_buildingView::scene, true, true, true, false, true, false, End::Whole},
+    {"Ph3_PetrolFilling", 256, "Petrol filling", &ph11_jungleView::scene, &ph2_waterfilling::scene, true, true, true, false, true, false, End::Whole},
+    {"ph11_jungleView", 11, "Jungle fire", &Ph5_WoodOnRoad::scene, &Ph3_PetrolFilling::scene, true, true, true, false, true, false, End::Whole},
+    {"Ph5_WoodOnRoad", 5, "Fallen tree", &Ph6_RockOnRoad::scene, &ph11_jungleView::scene, false, true, true, false, true, false, End::Whole},
+};
+
+// What the stand-in shows besides the frame: places and z-orders.
+constexpr int kBackdropZ = 0;
+constexpr int kFinishZ = 5;
+constexpr int kTitleZ = 10;
+const eng::Vec2 kBackdropPlace{512, 384};
+const eng::Vec2 kTitlePlace{512, 560};
+const char* const kTitleSuffix = " (stand-in)";
+
+// Frame values every stand-in shares.
+constexpr int kSettingPanelZ = 10000;
+constexpr int kParticleLayerZ = 100000;
+constexpr int kNavigationZ = 500;
+constexpr int kMedalOverlayZ = 10000000;
+
+LevelFrame frameFor(const StandInRow& row) {
+    LevelFrame frame;
+    frame.levelTag = row.levelTag;
+    frame.purge = TexturePurge::Unused;
+    frame.touchAtStart = true;
+    frame.settingPanelZ = kSettingPanelZ;
+    frame.particleLayerZ = kParticleLayerZ;
+    frame.settingsInRow = row.settingsInRow;
+    frame.fullScreenAd = row.fullScreenAd;
+    frame.nextTarget = row.next;
+    frame.previousTarget = row.previous;
+    frame.nextVisible = row.nextShown;
+    frame.previousVisible = row.previousShown;
+    frame.nextPosition = {StandInLevel::kNextX, StandInLevel::kNextY};
+    frame.previousPosition = {StandInLevel::kBackX, StandInLevel::kBackY};
+    frame.navigationZ = kNavigationZ;
+    frame.backKeyLocks = row.backKeyLocks;
+    frame.celebrationDelay = 0;
+    frame.awardDelay = StandInLevel::kAwardDelay;
+    frame.removeDelay = StandInLevel::kRemoveDelay;
+    frame.panelDelay = StandInLevel::kPanelDelay;
+    frame.medalOverlayZ = kMedalOverlayZ;
+    return frame;
+}
+
+}  // namespace
+
+const StandInRow* StandInLevel::rowsBegin() { return std::begin(kRows); }
+const StandInRow* StandInLevel::rowsEnd() { return std::end(kRows); }
+
+const StandInRow* StandInLevel::rowFor(const std::string& levelClass) {
+    for (const StandInRow& row : kRows) {
+        if (levelClass == row.levelClass) return &row;
+    }
+    return nullptr;
+}
+
+eng::Scene* StandInLevel::kiteOrCat() {
+    if (eng::Random::shared().rand() % 2 == 0) return Ph12_Kite_Saving::scene();
+    return Ph12_Cat_Saving::scene();
+}
+
+bool StandInLevel::init() {
+    const std::string name = className();
+    row = rowFor(name);
+    if (!row) {
+        eng::logf("StandInLevel: no stand-in row for %s", name.c_str());
+        return false;
+    }
+    if (row->firemanOne) which_fireman = 1;
+    if (!openLevel(frameFor(*row))) return false;
+
+    backdrop = eng::Sprite::create(name + kBackdropSuffix);
+    backdrop->setPosition(kBackdropPlace);
+    addChild(backdrop, kBackdropZ);
+    setLockNode(backdrop);
+
+    finish_picture = eng::Sprite::create(kFinishPicture);
+    finish_picture->setPosition(kFinishX, kFinishY);
+    addChild(finish_picture, kFinishZ);
+
+    title_label = eng::Label::create(std::string(row->title) + kTitleSuffix, kTitleFont, kTitleSize);
+    title_label->setPosition(kTitlePlace);
+    addChild(title_label, kTitleZ);
+
+    closeLevel();
+    return true;
+}
+
+void StandInLevel::touchesBegan(const eng::TouchSet& touches) {
+    if (touches.empty() || levelEnded()) return;
+    touch_point = convertToNodeSpace(touches[0]->location);
+    if (!finish_picture->getBoundingBox().containsPoint(touch_point)) return;
+    finish_picture->setVisible(false);
+    startLevelEndSequence();
+}
+
+void StandInLevel::bringPanelBackAtEnd() {
+    switch (row->endPanel) {
+        case StandInEndPanel::Whole:
+            LevelScene::bringPanelBackAtEnd();
+            break;
+        case StandInEndPanel::DoneView:
+            setting_panel->isdoneview();
+            break;
+        case StandInEndPanel::DoneView12:
+            setting_panel->isdoneview12();
+            break;
+    }
+}

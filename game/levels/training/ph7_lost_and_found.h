@@ -1,0 +1,9 @@
+#pragma once
+// The lost-tools game: for now a stand-in on the level frame (its tag, its name, its next
+// and back targets, finished by one tap).
+#include "game/levels/standin_level.h"
+
+class ph7_lost_and_found : public StandInLevel {
+public:
+    static eng::Scene* scene() { return makeScene<ph7_lost_and_found>(); }
+};
