@@ -3,10 +3,13 @@
 // standard error; the log's stream carries nothing but the log.
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <iostream>
 
 #include "engine/platform/files.h"
 #include "engine/platform/log.h"
+#include "engine/render/render_system.h"
+#include "engine/render/screenshot.h"
 #include "host/headless/log_writer.h"
 #include "host/headless/options.h"
 #include "host/headless/script_reader.h"
@@ -69,6 +72,10 @@ int main(int argc, char** argv) {
     {
         fb::Session session(options.session);
         session.setEventListener([&writer](const fb::SessionEvent& e) { writer.write(e); });
+        // A GL context without a window: frames are not drawn, but the script's
+        // screenshots and the game's own render textures (the share) are real.
+        std::unique_ptr<eng::RenderSystem> render = eng::RenderSystem::startHeadless(1024, 768);
+        session.setCaptureHook([](const std::string& path) { return eng::captureFrame(path); });
         // The same Java host classes as the desktop; the share sheet never answers
         // by itself here, the script's share-done does, so runs stay deterministic.
         fb::jvm::HostLinkOptions link;

@@ -1,8 +1,12 @@
 // The real fb_headless binary, run on scripts: its exit codes, its standard
 // error, and its JSON log, which must match what the harness records.
+#include <cstring>
+
 #include <gtest/gtest.h>
 
+#include "engine/media/image.h"
 #include "engine/platform/files.h"
+#include "engine/render/headless_gl_context.h"
 #include "host/jvm/host_jvm.h"
 #include "host/jvm/host_link.h"
 #include <sys/wait.h>
@@ -238,6 +242,25 @@ TEST_F(HeadlessBinary, StartOpensTheNamedScene) {
     }
     EXPECT_EQ(scenes, std::vector<std::string>{start});
     EXPECT_TRUE(music) << "the game still started as usual";
+}
+
+TEST_F(HeadlessBinary, ScreenshotWritesARealPictureOfTheFrame) {
+    if (!eng::HeadlessGlContext::create(16, 16)) GTEST_SKIP() << "no headless GL context on this machine";
+    std::string script = file("shot.txt", "1 screenshot shot.png\n");
+    Outcome r = run({"--script", script, "--writable", dir + "/w"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    auto bytes = eng::FileUtils::readFileAt(dir + "/w/shot.png");
+    ASSERT_TRUE(bytes.has_value()) << "no picture was written";
+    auto image = eng::decodePng(*bytes);
+    ASSERT_TRUE(image.has_value());
+    EXPECT_EQ(image->width, 1024);
+    EXPECT_EQ(image->height, 768);
+    // The title screen's backdrop is drawn: the picture is not one flat colour.
+    bool varied = false;
+    for (size_t i = 4; i < image->rgba.size() && !varied; i += 4 * 997) {
+        varied = std::memcmp(&image->rgba[i], &image->rgba[0], 3) != 0;
+    }
+    EXPECT_TRUE(varied);
 }
 
 TEST_F(HeadlessBinary, LogFileLeavesStandardOutputEmpty) {
