@@ -147,12 +147,16 @@ void Node::setZOrder(int z) {
     zOrder_ = z;
 }
 
+namespace {
+bool drawsBefore(const Node* a, const Node* b) {
+    if (a->getZOrder() != b->getZOrder()) return a->getZOrder() < b->getZOrder();
+    return a->orderOfArrival() < b->orderOfArrival();
+}
+}  // namespace
+
 std::vector<Node*> Node::sortedChildren() const {
     std::vector<Node*> sorted = children_;
-    std::stable_sort(sorted.begin(), sorted.end(), [](const Node* a, const Node* b) {
-        if (a->zOrder_ != b->zOrder_) return a->zOrder_ < b->zOrder_;
-        return a->orderOfArrival_ < b->orderOfArrival_;
-    });
+    std::stable_sort(sorted.begin(), sorted.end(), drawsBefore);
     return sorted;
 }
 
@@ -260,7 +264,10 @@ void Node::resumeSchedulerAndActions() {
 void Node::visit(Renderer& renderer, const Affine& parentWorld) {
     if (!visible_) return;
     Affine world = parentWorld * nodeToParentTransform();
-    std::vector<Node*> sorted = sortedChildren();
+    // Children are nearly always in drawing order already: copy and sort only when not.
+    std::vector<Node*> resorted;
+    if (!std::is_sorted(children_.begin(), children_.end(), drawsBefore)) resorted = sortedChildren();
+    const std::vector<Node*>& sorted = resorted.empty() ? children_ : resorted;
     size_t i = 0;
     for (; i < sorted.size() && sorted[i]->zOrder_ < 0; ++i) sorted[i]->visit(renderer, world);
     draw(renderer, world);

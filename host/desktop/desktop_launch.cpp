@@ -25,24 +25,4 @@ bool launchWithHost(Session& session, const LaunchHooks& hooks) {
     });
 }
 
-void carryOverMusic(Session& session, eng::AudioBackend& audio) {
-    const eng::AudioCall* music = nullptr;
-    bool paused = false;
-    for (const eng::AudioCall& call : session.audio().calls()) {
-        if (call.op == "music") {
-            music = &call;
-            paused = false;
-        } else if (call.op == "music-stop") {
-            music = nullptr;
-        } else if (call.op == "music-pause") {
-            paused = true;
-        } else if (call.op == "music-resume") {
-            paused = false;
-        }
-    }
-    if (!music) return;
-    audio.playBackgroundMusic(music->file, music->loop);
-    if (paused) audio.pauseBackgroundMusic();
-}
-
 }  // namespace fb::desktop

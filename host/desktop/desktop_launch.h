@@ -1,10 +1,6 @@
 #pragma once
 // How the desktop host starts the game in a session: with the Java host
-// classes connected first, as on the device, and then with its own sound.
-namespace eng {
-class AudioBackend;
-}
-
+// classes connected first, as on the device.
 namespace fb {
 class Session;
 }
@@ -17,9 +13,5 @@ struct LaunchHooks {
 };
 
 bool launchWithHost(Session& session, const LaunchHooks& hooks);
-
-// The session records the launch's sound calls; the music it started goes on
-// in `audio`, which replaces the recording back end.
-void carryOverMusic(Session& session, eng::AudioBackend& audio);
 
 }  // namespace fb::desktop

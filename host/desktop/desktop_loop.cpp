@@ -71,7 +71,10 @@ int DesktopLoop::run() {
             return 1;
         }
     }
-    Session session(options_.session);
+    // The window plays sound: the session installs it in place of the recording back end.
+    SessionOptions sessionOptions = options_.session;
+    sessionOptions.audioBackend = [] { return std::make_unique<SdlAudio>(); };
+    Session session(sessionOptions);
     session.setEventListener([this](const SessionEvent& event) { report(event); });
     if (!launch(session)) {
         std::fprintf(stderr, "fb_desktop: %s\n", session.error().c_str());
@@ -127,11 +130,6 @@ bool DesktopLoop::launch(Session& session) {
     // The session started the director afresh: the window's renderer goes in
     // now, and the frame follows the window (the start-up was told the design size).
     render_.install();
-
-    // The session starts with a recording back end; the window plays sound.
-    auto audio = std::make_unique<SdlAudio>();
-    carryOverMusic(session, *audio);
-    eng::AudioEngine::shared().setBackend(std::move(audio));
     followDrawableSize();
     return true;
 }

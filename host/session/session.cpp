@@ -142,7 +142,11 @@ bool Session::setUpPlatform() {
     }
 
     eng::AudioEngine::shared().reset();
-    eng::AudioEngine::shared().setBackend(std::move(ownedAudio_));
+    if (options_.audioBackend) {
+        eng::AudioEngine::shared().setBackend(options_.audioBackend());
+    } else {
+        eng::AudioEngine::shared().setBackend(std::move(ownedAudio_));
+    }
 
     requestStartScene("");
     platformReady_ = true;

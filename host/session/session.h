@@ -20,6 +20,7 @@
 
 namespace eng {
 class Application;
+class AudioBackend;
 class RecordingAudio;
 class Scene;
 }  // namespace eng
@@ -39,6 +40,8 @@ struct SessionOptions {
     std::string writableDir;             // empty: the platform's user data folder
     std::string assetsDir;               // searched before the game's own assets
     std::string startScene;              // a registered layer class name; empty: the game's own
+    // The sound back end the game plays through; unset: a recording one (audio()).
+    std::function<std::unique_ptr<eng::AudioBackend>()> audioBackend;
 };
 
 // One platform event as the session saw it.
@@ -116,6 +119,7 @@ public:
     std::string screenshotPath(const std::string& file) const;
 
     // Every sound call of the run, with its host time. Valid until close().
+    // The recording back end; it records nothing when SessionOptions::audioBackend plays instead.
     eng::RecordingAudio& audio() { return *audio_; }
 
     // Detaches from the platform and tears the game down; the destructor calls
@@ -134,7 +138,7 @@ private:
     JavaVM* javaVM_ = nullptr;
     JavaVM* previousJavaVM_ = nullptr;  // the bridge's machine before launch, given back at close
     bool handedJavaVM_ = false;
-    std::unique_ptr<eng::RecordingAudio> ownedAudio_;  // until handed to the audio engine
+    std::unique_ptr<eng::RecordingAudio> ownedAudio_;  // until handed to the audio engine (kept when another plays)
     eng::RecordingAudio* audio_ = nullptr;
     std::multimap<uint64_t, ScriptEvent> queue_;
     std::map<std::string, HostCallback> hostCallbacks_;

@@ -121,6 +121,21 @@ std::vector<RecordedEvent> Harness::eventsOf(const std::string& type) const {
     return eventsWhere([&](const RecordedEvent& e) { return e.type == type; });
 }
 
+std::vector<RecordedEvent> Harness::eventsWith(const std::string& type, const std::string& field,
+                                               const std::string& value) const {
+    return eventsWhere([&](const RecordedEvent& e) {
+        if (e.type != type) return false;
+        auto it = e.fields.find(field);
+        return it != e.fields.end() && it->is_string() && it->get<std::string>() == value;
+    });
+}
+
+std::vector<uint64_t> framesOf(const std::vector<RecordedEvent>& events) {
+    std::vector<uint64_t> frames;
+    for (const RecordedEvent& e : events) frames.push_back(e.frame);
+    return frames;
+}
+
 std::optional<RecordedEvent> Harness::firstOf(const std::string& type) const {
     for (const RecordedEvent& e : events_) {
         if (e.type == type) return e;

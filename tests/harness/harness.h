@@ -78,6 +78,9 @@ public:
     std::vector<RecordedEvent> eventsOf(const std::string& type) const;
     std::vector<RecordedEvent> eventsWhere(const std::function<bool(const RecordedEvent&)>& match) const;
     std::optional<RecordedEvent> firstOf(const std::string& type) const;
+    // Events of a type whose field holds a text, e.g. eventsWith("effect", "file", "particle 2.mp3").
+    std::vector<RecordedEvent> eventsWith(const std::string& type, const std::string& field,
+                                          const std::string& value) const;
     // The names of the "scene" events and the texts of the "log" events, in order.
     std::vector<std::string> sceneNames() const;
     std::vector<std::string> logLines() const;
@@ -99,5 +102,8 @@ private:
     fb::Session session_;
     std::vector<RecordedEvent> events_;
 };
+
+// The host ticks the events happened in, in order.
+std::vector<uint64_t> framesOf(const std::vector<RecordedEvent>& events);
 
 }  // namespace fb_test

@@ -22,6 +22,7 @@ namespace {
 using eng::Vec2;
 using fb_test::Harness;
 using fb_test::RecordedEvent;
+using fb_test::framesOf;
 
 constexpr int kCount = character_seletion::kCharacterCount;
 constexpr int kTrack = 1;
@@ -61,20 +62,6 @@ fb::SessionOptions withDraws(std::vector<uint32_t> draws) {
     fb::SessionOptions options;
     options.randomValues = std::move(draws);
     return options;
-}
-
-std::vector<uint64_t> framesOf(const std::vector<RecordedEvent>& events) {
-    std::vector<uint64_t> frames;
-    for (const RecordedEvent& e : events) frames.push_back(e.frame);
-    return frames;
-}
-
-std::vector<RecordedEvent> effectsNamed(const Harness& h, const std::string& file) {
-    return h.eventsWhere([&](const RecordedEvent& e) { return e.type == "effect" && e.fields["file"] == file; });
-}
-
-std::vector<RecordedEvent> scenesNamed(const Harness& h, const std::string& name) {
-    return h.eventsWhere([&](const RecordedEvent& e) { return e.type == "scene" && e.fields["name"] == name; });
 }
 
 std::vector<std::string> linesContaining(const Harness& h, const std::string& part) {
@@ -212,7 +199,7 @@ TEST_F(CharacterSelectionTest, TapOnACharacterChoosesItAndOpensTheMapThroughTheI
 
         // The sparkle 0.2 s after the tap, at the character's own point.
         stepToFrame(h, down + 12);
-        EXPECT_EQ(framesOf(effectsNamed(h, kSparkle)), std::vector<uint64_t>{down + 12});
+        EXPECT_EQ(framesOf(h.eventsWith("effect", "file", kSparkle)), std::vector<uint64_t>{down + 12});
         ASSERT_NE(part_char, nullptr);
         auto systems = systemsOf(part_char);
         ASSERT_EQ(systems.size(), 1u);
@@ -223,13 +210,13 @@ TEST_F(CharacterSelectionTest, TapOnACharacterChoosesItAndOpensTheMapThroughTheI
         stepToFrame(h, down + 65);
         EXPECT_TRUE(h.eventsOf("scene").empty());
         h.step();
-        EXPECT_EQ(framesOf(scenesNamed(h, "GxTransitionRoundFade")), std::vector<uint64_t>{down + 66});
+        EXPECT_EQ(framesOf(h.eventsWith("scene", "name", "GxTransitionRoundFade")), std::vector<uint64_t>{down + 66});
         GxTransitionRoundFade* iris = runningIris();
         ASSERT_NE(iris, nullptr);
         EXPECT_DOUBLE_EQ(iris->duration(), 1.2f);
         EXPECT_EQ(iris->color(), kButtonColour);
         ASSERT_TRUE(h.stepUntil([&] { return h.sceneName() == "level_screen"; }, 2));
-        EXPECT_EQ(framesOf(scenesNamed(h, "level_screen")), std::vector<uint64_t>{down + 66 + 72});
+        EXPECT_EQ(framesOf(h.eventsWith("scene", "name", "level_screen")), std::vector<uint64_t>{down + 66 + 72});
         EXPECT_EQ(which_character, chosen) << "the choice outlives the scene";
         EXPECT_EQ(part_char, nullptr) << "no pointer to the gone particle layer is kept";
     }
@@ -268,7 +255,7 @@ TEST_F(CharacterSelectionTest, WhereTwoCharactersOverlapTheLowerIndexAloneIsChos
         h.stepSeconds(0.5);
         ASSERT_EQ(systemsOf(part_char).size(), 1u);
         EXPECT_EQ(systemsOf(part_char)[0]->getPosition(), kExpected[c.chosen - 1].sparklePoint);
-        EXPECT_EQ(effectsNamed(h, kSparkle).size(), 1u);
+        EXPECT_EQ(h.eventsWith("effect", "file", kSparkle).size(), 1u);
     }
 }
 
@@ -293,8 +280,8 @@ TEST_F(CharacterSelectionTest, TapsAfterTheChoiceChangeNothing) {
     EXPECT_TRUE(s->isScheduled(&character_seletion::random_anim_fireman_4));
 
     ASSERT_TRUE(h.stepUntil([&] { return h.sceneName() == "level_screen"; }, 3));
-    EXPECT_EQ(framesOf(effectsNamed(h, kSparkle)), std::vector<uint64_t>{down + 12});
-    EXPECT_EQ(framesOf(scenesNamed(h, "GxTransitionRoundFade")), std::vector<uint64_t>{down + 66})
+    EXPECT_EQ(framesOf(h.eventsWith("effect", "file", kSparkle)), std::vector<uint64_t>{down + 12});
+    EXPECT_EQ(framesOf(h.eventsWith("scene", "name", "GxTransitionRoundFade")), std::vector<uint64_t>{down + 66})
         << "the map opens once, at the time of the first tap";
 }
 
@@ -333,13 +320,13 @@ TEST_F(CharacterSelectionTest, HomeAndBackKeyLeadToTheTitleAlsoAfterAChoice) {
         }
         const uint64_t pressed = c.home ? h.frame() - 1 : h.frame();
         if (c.home) {
-            EXPECT_EQ(framesOf(effectsNamed(h, kClick)), std::vector<uint64_t>{pressed});
+            EXPECT_EQ(framesOf(h.eventsWith("effect", "file", kClick)), std::vector<uint64_t>{pressed});
             EXPECT_TRUE(h.eventsOf("effects-stop-all").empty());
         } else {
             EXPECT_EQ(framesOf(h.eventsOf("effects-stop-all")), std::vector<uint64_t>{pressed});
-            EXPECT_TRUE(effectsNamed(h, kClick).empty());
+            EXPECT_TRUE(h.eventsWith("effect", "file", kClick).empty());
         }
-        EXPECT_EQ(framesOf(scenesNamed(h, "GxTransitionRoundFade")), std::vector<uint64_t>{pressed});
+        EXPECT_EQ(framesOf(h.eventsWith("scene", "name", "GxTransitionRoundFade")), std::vector<uint64_t>{pressed});
         GxTransitionRoundFade* iris = runningIris();
         ASSERT_NE(iris, nullptr);
         EXPECT_DOUBLE_EQ(iris->duration(), static_cast<float>(c.seconds));
@@ -354,10 +341,10 @@ TEST_F(CharacterSelectionTest, HomeAndBackKeyLeadToTheTitleAlsoAfterAChoice) {
         h.stepSeconds(3);
         EXPECT_EQ(h.sceneName(), "Mainscreen");
         const uint64_t arrived = pressed + static_cast<uint64_t>(c.seconds * 60 + 0.5);
-        EXPECT_EQ(framesOf(scenesNamed(h, "Mainscreen")), std::vector<uint64_t>{arrived});
+        EXPECT_EQ(framesOf(h.eventsWith("scene", "name", "Mainscreen")), std::vector<uint64_t>{arrived});
         // A choice made just before does not open the map on top of the way back.
-        EXPECT_TRUE(scenesNamed(h, "level_screen").empty());
-        EXPECT_EQ(scenesNamed(h, "GxTransitionRoundFade").size(), 1u);
+        EXPECT_TRUE(h.eventsWith("scene", "name", "level_screen").empty());
+        EXPECT_EQ(h.eventsWith("scene", "name", "GxTransitionRoundFade").size(), 1u);
         EXPECT_TRUE(linesContaining(h, "ignored").empty());
     }
 }
@@ -375,13 +362,13 @@ TEST_F(CharacterSelectionTest, BackKeyDoesNothingForTwoSeconds) {
     h.back();
     EXPECT_EQ(h.frame(), 120u);
     EXPECT_TRUE(h.eventsOf("effects-stop-all").empty());
-    EXPECT_TRUE(scenesNamed(h, "GxTransitionRoundFade").empty());
+    EXPECT_TRUE(h.eventsWith("scene", "name", "GxTransitionRoundFade").empty());
     EXPECT_EQ(h.sceneName(), "character_seletion");
     EXPECT_TRUE(s->isKeypadEnabled());
 
     h.back();
     EXPECT_EQ(framesOf(h.eventsOf("effects-stop-all")), std::vector<uint64_t>{121});
-    EXPECT_EQ(framesOf(scenesNamed(h, "GxTransitionRoundFade")), std::vector<uint64_t>{121});
+    EXPECT_EQ(framesOf(h.eventsWith("scene", "name", "GxTransitionRoundFade")), std::vector<uint64_t>{121});
 }
 
 // --- host, banner and the whole road ------------------------------------------------
@@ -429,7 +416,7 @@ TEST_F(CharacterSelectionTest, SessionFromTheTitleThroughTheChoiceToTheMap) {
     // The title layer is squeezed to 0.8 across about the centre; its play button stands at (514, 170).
     h.tap(512 + 0.8f * (514 - 512), 170);
     ASSERT_TRUE(h.stepUntil([&] { return h.sceneName() == "character_seletion"; }, 3));
-    const uint64_t created = scenesNamed(h, "GxTransitionRoundFade").at(0).frame;
+    const uint64_t created = h.eventsWith("scene", "name", "GxTransitionRoundFade").at(0).frame;
     auto selectionCalls = h.eventsWhere([&](const RecordedEvent& e) { return e.type == "host" && e.frame == created; });
     ASSERT_EQ(selectionCalls.size(), 1u);
     EXPECT_EQ(selectionCalls[0].fields["method"], "mainScreenFalse");
@@ -440,10 +427,10 @@ TEST_F(CharacterSelectionTest, SessionFromTheTitleThroughTheChoiceToTheMap) {
     EXPECT_EQ(which_character, 4);
     EXPECT_EQ(which_fireman, 4);
     ASSERT_TRUE(h.stepUntil([&] { return h.sceneName() == "level_screen"; }, 3));
-    auto irises = scenesNamed(h, "GxTransitionRoundFade");
+    auto irises = h.eventsWith("scene", "name", "GxTransitionRoundFade");
     ASSERT_EQ(irises.size(), 2u);
     EXPECT_EQ(irises[1].frame, down + 66);
-    EXPECT_EQ(framesOf(scenesNamed(h, "level_screen")), std::vector<uint64_t>{down + 66 + 72});
+    EXPECT_EQ(framesOf(h.eventsWith("scene", "name", "level_screen")), std::vector<uint64_t>{down + 66 + 72});
     EXPECT_EQ(h.sceneNames(), (std::vector<std::string>{"Mainscreen", "GxTransitionRoundFade", "character_seletion",
                                                           "GxTransitionRoundFade", "level_screen"}));
 }

@@ -22,6 +22,7 @@ namespace {
 
 using fb_test::Harness;
 using fb_test::RecordedEvent;
+using fb_test::framesOf;
 
 constexpr uint64_t kFps = 60;
 
@@ -37,24 +38,6 @@ const eng::Vec2 kEffectsOnScreen = onScreen(1030, 610);
 constexpr const char* kTitleVoice = "Zuvika play town.mp3";
 constexpr const char* kSparkle = "sticker sparkle.mp3";
 constexpr const char* kClick = "Other button.mp3";
-
-std::vector<uint64_t> framesOf(const std::vector<RecordedEvent>& events) {
-    std::vector<uint64_t> frames;
-    for (const RecordedEvent& e : events) frames.push_back(e.frame);
-    return frames;
-}
-
-std::vector<RecordedEvent> effectsNamed(const Harness& h, const std::string& file) {
-    return h.eventsWhere([&](const RecordedEvent& e) { return e.type == "effect" && e.fields["file"] == file; });
-}
-
-std::vector<RecordedEvent> hostCalls(const Harness& h, const std::string& method) {
-    return h.eventsWhere([&](const RecordedEvent& e) { return e.type == "host" && e.fields["method"] == method; });
-}
-
-std::vector<RecordedEvent> scenesNamed(const Harness& h, const std::string& name) {
-    return h.eventsWhere([&](const RecordedEvent& e) { return e.type == "scene" && e.fields["name"] == name; });
-}
 
 std::string pictureOf(const eng::Sprite* sprite) { return sprite->getTexture()->name(); }
 
@@ -98,20 +81,20 @@ TEST_F(MainscreenTest, SessionFromLaunchThroughPlay) {
     EXPECT_EQ(musicStart[0].fields["loop"], true);
 
     // The host hears that the title shows at once and again 1.2 s later.
-    auto shown = hostCalls(h, "mainScreenTrue");
+    auto shown = h.eventsWith("host", "method", "mainScreenTrue");
     EXPECT_EQ(framesOf(shown), (std::vector<uint64_t>{0, 72}));
     for (const RecordedEvent& e : shown) {
         EXPECT_EQ(e.fields["class"], demoClass::kMainActivityClass);
         EXPECT_EQ(e.fields["signature"], demoClass::kActivitySignature);
     }
-    EXPECT_TRUE(hostCalls(h, "requestReview").empty()) << "the first launch asks for no review";
+    EXPECT_TRUE(h.eventsWith("host", "method", "requestReview").empty()) << "the first launch asks for no review";
 
-    EXPECT_EQ(framesOf(effectsNamed(h, kTitleVoice)), (std::vector<uint64_t>{2 * kFps}));
-    EXPECT_EQ(framesOf(effectsNamed(h, kSparkle)), (std::vector<uint64_t>{tapFrame}));
+    EXPECT_EQ(framesOf(h.eventsWith("effect", "file", kTitleVoice)), (std::vector<uint64_t>{2 * kFps}));
+    EXPECT_EQ(framesOf(h.eventsWith("effect", "file", kSparkle)), (std::vector<uint64_t>{tapFrame}));
 
     // The iris starts when the five 0.1 s wobble steps are over; the next scene runs 1.2 s later.
-    auto iris = scenesNamed(h, "GxTransitionRoundFade");
-    auto next = scenesNamed(h, "character_seletion");
+    auto iris = h.eventsWith("scene", "name", "GxTransitionRoundFade");
+    auto next = h.eventsWith("scene", "name", "character_seletion");
     ASSERT_EQ(iris.size(), 1u);
     ASSERT_EQ(next.size(), 1u);
     EXPECT_EQ(iris[0].frame, tapFrame + 30);
@@ -142,25 +125,25 @@ TEST_F(MainscreenTest, TitleAnswersFrom4point5sAndThenEvery3s) {
     stepTo(h, 4.3);
     tapAt(h, kTitleOnScreen);
     EXPECT_EQ(m->title_state, Mainscreen::kTitleWaiting);
-    EXPECT_EQ(effectsNamed(h, kTitleVoice).size(), 1u) << "only the 2 s voice";
+    EXPECT_EQ(h.eventsWith("effect", "file", kTitleVoice).size(), 1u) << "only the 2 s voice";
 
     stepTo(h, 5);
     tapAt(h, kTitleOnScreen);
     const uint64_t firstFlip = h.frame() - 1;
     EXPECT_EQ(m->title_state, Mainscreen::kTitleFlipping);
-    EXPECT_EQ(framesOf(effectsNamed(h, kTitleVoice)), (std::vector<uint64_t>{2 * kFps, firstFlip}));
+    EXPECT_EQ(framesOf(h.eventsWith("effect", "file", kTitleVoice)), (std::vector<uint64_t>{2 * kFps, firstFlip}));
     h.stepSeconds(0.5);
     EXPECT_NEAR(m->title->getScaleY(), 0, 0.05) << "half way into the flip the title lies flat";
 
     // 2.9 s after the tap: still flipping, nothing happens.
     stepTo(h, (firstFlip + 174) / double(kFps));
     tapAt(h, kTitleOnScreen);
-    EXPECT_EQ(effectsNamed(h, kTitleVoice).size(), 2u);
+    EXPECT_EQ(h.eventsWith("effect", "file", kTitleVoice).size(), 2u);
 
     stepTo(h, (firstFlip + 186) / double(kFps));
     EXPECT_EQ(m->title_state, Mainscreen::kTitleTappable);
     tapAt(h, kTitleOnScreen);
-    EXPECT_EQ(effectsNamed(h, kTitleVoice).size(), 3u);
+    EXPECT_EQ(h.eventsWith("effect", "file", kTitleVoice).size(), 3u);
     EXPECT_EQ(m->title_state, Mainscreen::kTitleFlipping);
 }
 
@@ -184,9 +167,9 @@ TEST_F(MainscreenTest, TapWhereTitleCoversPlayGoesToTheTitleAlone) {
         m->title->setPosition(m->play_button->getPosition());
         tapAt(h, kPlayOnScreen);
         h.stepSeconds(2.5);
-        EXPECT_EQ(effectsNamed(h, kTitleVoice).size(), c.flips ? 2u : 1u);
-        EXPECT_TRUE(effectsNamed(h, kSparkle).empty());
-        EXPECT_TRUE(scenesNamed(h, "GxTransitionRoundFade").empty());
+        EXPECT_EQ(h.eventsWith("effect", "file", kTitleVoice).size(), c.flips ? 2u : 1u);
+        EXPECT_TRUE(h.eventsWith("effect", "file", kSparkle).empty());
+        EXPECT_TRUE(h.eventsWith("scene", "name", "GxTransitionRoundFade").empty());
         EXPECT_EQ(h.sceneName(), "Mainscreen");
     }
 }
@@ -227,13 +210,13 @@ TEST_F(MainscreenTest, SwitchTurnsOffAndOnWithTouchPausedBetween) {
         auto volumes = h.eventsOf(c.volumeEvent);
         ASSERT_EQ(volumes.size(), 1u);
         EXPECT_EQ(volumes[0].fields["value"], 0.0);
-        EXPECT_EQ(effectsNamed(h, kClick).size(), 1u);
+        EXPECT_EQ(h.eventsWith("effect", "file", kClick).size(), 1u);
         EXPECT_FALSE(m->isTouchEnabled());
 
         h.stepSeconds(1.0);  // touch is still off
         tapAt(h, c.onScreen);
         EXPECT_EQ(*c.flag, 0);
-        EXPECT_EQ(effectsNamed(h, kClick).size(), 1u);
+        EXPECT_EQ(h.eventsWith("effect", "file", kClick).size(), 1u);
 
         h.stepSeconds(0.5);
         EXPECT_TRUE(m->isTouchEnabled());
@@ -281,7 +264,7 @@ TEST_F(MainscreenTest, BackKeyOnlyAsksForTheHostInstance) {
     stepTo(h, 5);
     h.back();
     h.stepSeconds(3);
-    auto calls = hostCalls(h, "getInstance");
+    auto calls = h.eventsWith("host", "method", "getInstance");
     ASSERT_EQ(calls.size(), 2u);
     for (const RecordedEvent& e : calls) {
         EXPECT_EQ(e.fields["class"], demoClass::kMainActivityClass);
@@ -375,7 +358,7 @@ TEST_F(MainscreenTest, ReviewRequestFollowsTheFirstLaunchDate) {
             return Mainscreen::scene();
         }));
         h.step();
-        auto asked = hostCalls(h, "requestReview");
+        auto asked = h.eventsWith("host", "method", "requestReview");
         ASSERT_EQ(asked.size(), c.asks ? 1u : 0u);
         EXPECT_EQ(h.settings().getInt("FirstMail"), c.asks ? 1 : c.firstMail);
         if (!c.asks) continue;
@@ -414,7 +397,7 @@ TEST_F(MainscreenTest, ReviewIsAskedOncePerInstallationAcrossStarts) {
         Harness h(options);
         ASSERT_TRUE(h.startGame());
         h.step();
-        EXPECT_EQ(hostCalls(h, "requestReview").size(), static_cast<size_t>(asked[i]));
+        EXPECT_EQ(h.eventsWith("host", "method", "requestReview").size(), static_cast<size_t>(asked[i]));
         EXPECT_EQ(h.settings().getInt("FirstMail"), i >= 2 ? 1 : 0);
     }
     std::filesystem::remove_all(folder);
