@@ -72,7 +72,8 @@ void BM_FrameWith1000Timers(benchmark::State& state) {
     long fired = 0;
     for (int i = 0; i < count; ++i) {
         float interval = static_cast<float>((i % 10) * kFrame);
-        nodes[i]->schedule("tick", [&fired](float) { ++fired; }, interval);
+        nodes[i]->schedule(
+            "tick", [&fired](float) { ++fired; }, interval);
     }
     Director::shared().mainLoop(kFrame);
     for (auto _ : state) Director::shared().mainLoop(kFrame);

@@ -109,7 +109,12 @@ void BM_BuildBatches(benchmark::State& state) {
     state.counters["draw_calls"] = static_cast<double>(batches);
     state.counters["sprites"] = static_cast<double>(state.range(0));
 }
-BENCHMARK(BM_BuildBatches)->ArgNames({"sprites", "grouped"})->Args({200, 1})->Args({1000, 1})->Args({200, 0})->Args({1000, 0});
+BENCHMARK(BM_BuildBatches)
+    ->ArgNames({"sprites", "grouped"})
+    ->Args({200, 1})
+    ->Args({1000, 1})
+    ->Args({200, 0})
+    ->Args({1000, 0});
 
 // One frame of ours: clear, visit, flush, and wait for the rasteriser.
 void drawOurs(RenderTexture* rt, Node* scene) {
@@ -135,7 +140,10 @@ void BM_FrameIntoRenderTexture(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameIntoRenderTexture)
     ->ArgNames({"sprites", "grouped"})
-    ->Args({200, 1})->Args({1000, 1})->Args({200, 0})->Args({1000, 0})
+    ->Args({200, 1})
+    ->Args({1000, 1})
+    ->Args({200, 0})
+    ->Args({1000, 0})
     ->Unit(benchmark::kMicrosecond);
 
 void BM_ReadBack100x100(benchmark::State& state) {
@@ -180,7 +188,8 @@ public:
         glGenBuffers(1, &vbo_);
         glGenBuffers(1, &ibo_);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * 2), indices.data(), GL_STATIC_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * 2), indices.data(),
+                     GL_STATIC_DRAW);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
     ~Baseline() {
@@ -258,6 +267,11 @@ void BM_RendererOverhead(benchmark::State& state) {
     state.counters["bare_us"] = bare / n * 1e6;
     state.counters["ratio"] = bare > 0 ? ours / bare : 0;
 }
-BENCHMARK(BM_RendererOverhead)->ArgNames({"sprites"})->Arg(200)->Arg(1000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RendererOverhead)
+    ->ArgNames({"sprites"})
+    ->Arg(200)
+    ->Arg(1000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -37,8 +37,8 @@ private:
     };
     struct TargetState {
         bool paused = false;
-        unsigned live = 0;             // actions not yet removed
-        std::vector<Entry*> entries;   // in the order they were run, removed ones until the sweep
+        unsigned live = 0;            // actions not yet removed
+        std::vector<Entry*> entries;  // in the order they were run, removed ones until the sweep
     };
     void remove(Entry& e, bool callStop);
     void sweep();

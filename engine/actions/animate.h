@@ -18,8 +18,7 @@ public:
     // loops 0 plays once, like 1; 4294967295 is as good as endless.
     static Animation* create(std::vector<SpriteFrame> frames, double delayPerFrame, unsigned loops = 1);
     // Missing pictures give logged stand-ins, as for sprites.
-    static Animation* createWithFiles(const std::vector<std::string>& files, double delayPerFrame,
-                                      unsigned loops = 1);
+    static Animation* createWithFiles(const std::vector<std::string>& files, double delayPerFrame, unsigned loops = 1);
 
     void addFrame(const SpriteFrame& frame) { frames_.push_back(frame); }
     void addFrameWithFile(const std::string& file);

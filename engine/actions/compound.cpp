@@ -384,8 +384,7 @@ void RepeatForever::step(double dt) {
     unsigned count = 0;
     while (passElapsed_ >= d - kEps) {
         if (count++ == Repeat::kMaxPassesPerStep) {
-            logf("RepeatForever: more than %u passes in one step; the rest were skipped",
-                 Repeat::kMaxPassesPerStep);
+            logf("RepeatForever: more than %u passes in one step; the rest were skipped", Repeat::kMaxPassesPerStep);
             passElapsed_ = std::fmod(passElapsed_, d);
             break;
         }

@@ -56,9 +56,7 @@ protected:
 template <class Self>
 class PlainEase : public ActionEase {
 public:
-    static Self* create(ActionInterval* action) {
-        return checkInner(action, "ease") ? make<Self>(action) : nullptr;
-    }
+    static Self* create(ActionInterval* action) { return checkInner(action, "ease") ? make<Self>(action) : nullptr; }
     ActionEase* clone() const override { return make<Self>(inner_->clone()); }
 
 protected:
@@ -90,12 +88,12 @@ protected:
     double param_;
 };
 
-#define ENG_PLAIN_EASE(Name)                                          \
-    class Name final : public PlainEase<Name> {                       \
-    public:                                                           \
-        explicit Name(ActionInterval* inner) : PlainEase(inner) {}   \
-        double ease(double t) const override;                         \
-        ActionEase* reverse() const override;                         \
+#define ENG_PLAIN_EASE(Name)                                       \
+    class Name final : public PlainEase<Name> {                    \
+    public:                                                        \
+        explicit Name(ActionInterval* inner) : PlainEase(inner) {} \
+        double ease(double t) const override;                      \
+        ActionEase* reverse() const override;                      \
     };
 
 ENG_PLAIN_EASE(EaseSineIn)
@@ -113,13 +111,13 @@ ENG_PLAIN_EASE(EaseBounceInOut)
 #undef ENG_PLAIN_EASE
 
 // Rate eases: a rate that is not above 0 is logged and taken as 1.
-#define ENG_RATE_EASE(Name)                                                                     \
-    class Name final : public ParamEase<Name> {                                                 \
-    public:                                                                                     \
+#define ENG_RATE_EASE(Name)                                                                      \
+    class Name final : public ParamEase<Name> {                                                  \
+    public:                                                                                      \
         Name(ActionInterval* inner, double rate) : ParamEase(inner, rate, 1.0, #Name " rate") {} \
-        double rate() const { return param_; }                                                  \
-        double ease(double t) const override;                                                   \
-        ActionEase* reverse() const override;                                                   \
+        double rate() const { return param_; }                                                   \
+        double ease(double t) const override;                                                    \
+        ActionEase* reverse() const override;                                                    \
     };
 
 ENG_RATE_EASE(EaseIn)
@@ -128,16 +126,16 @@ ENG_RATE_EASE(EaseInOut)
 #undef ENG_RATE_EASE
 
 // Elastic eases: a period that is not above 0 is logged and taken as 0.3.
-#define ENG_ELASTIC_EASE(Name)                                                                           \
-    class Name final : public ParamEase<Name> {                                                          \
-    public:                                                                                              \
-        using ParamEase::create;                                                                         \
-        static Name* create(ActionInterval* action) { return create(action, curves::kElasticPeriod); }  \
-        Name(ActionInterval* inner, double period)                                                       \
-            : ParamEase(inner, period, curves::kElasticPeriod, #Name " period") {}                       \
-        double period() const { return param_; }                                                         \
-        double ease(double t) const override;                                                            \
-        ActionEase* reverse() const override;                                                            \
+#define ENG_ELASTIC_EASE(Name)                                                                         \
+    class Name final : public ParamEase<Name> {                                                        \
+    public:                                                                                            \
+        using ParamEase::create;                                                                       \
+        static Name* create(ActionInterval* action) { return create(action, curves::kElasticPeriod); } \
+        Name(ActionInterval* inner, double period)                                                     \
+            : ParamEase(inner, period, curves::kElasticPeriod, #Name " period") {}                     \
+        double period() const { return param_; }                                                       \
+        double ease(double t) const override;                                                          \
+        ActionEase* reverse() const override;                                                          \
     };
 
 ENG_ELASTIC_EASE(EaseElasticIn)

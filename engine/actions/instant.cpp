@@ -15,17 +15,23 @@ Sprite* spriteOrLog(Node* target, const char* action) {
 }  // namespace
 
 Show* Show::create() { return make<Show>(); }
-void Show::update(double) { if (target_) target_->setVisible(true); }
+void Show::update(double) {
+    if (target_) target_->setVisible(true);
+}
 Show* Show::clone() const { return make<Show>(); }
 ActionInstant* Show::reverse() const { return make<Hide>(); }
 
 Hide* Hide::create() { return make<Hide>(); }
-void Hide::update(double) { if (target_) target_->setVisible(false); }
+void Hide::update(double) {
+    if (target_) target_->setVisible(false);
+}
 Hide* Hide::clone() const { return make<Hide>(); }
 ActionInstant* Hide::reverse() const { return make<Show>(); }
 
 Place* Place::create(Vec2 position) { return make<Place>(position); }
-void Place::update(double) { if (target_) target_->setPosition(position_); }
+void Place::update(double) {
+    if (target_) target_->setPosition(position_);
+}
 Place* Place::clone() const { return make<Place>(position_); }
 Place* Place::reverse() const { return clone(); }
 

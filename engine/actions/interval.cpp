@@ -17,9 +17,7 @@ uint8_t toByte(double v) {
     return static_cast<uint8_t>(std::lround(v));
 }
 
-float lerp(float from, float to, double t) {
-    return static_cast<float>(from + (static_cast<double>(to) - from) * t);
-}
+float lerp(float from, float to, double t) { return static_cast<float>(from + (static_cast<double>(to) - from) * t); }
 
 // The stacking rule shared by moves and jumps: whatever moved the target since
 // our last step is carried into our start, then the offset for t is applied.
@@ -89,9 +87,7 @@ void JumpBy::update(double t) {
 
 JumpBy* JumpBy::clone() const { return make<JumpBy>(duration_, delta_, height_, jumps_); }
 
-JumpBy* JumpBy::reverse() const {
-    return make<JumpBy>(duration_, Vec2(-delta_.x, -delta_.y), height_, jumps_);
-}
+JumpBy* JumpBy::reverse() const { return make<JumpBy>(duration_, Vec2(-delta_.x, -delta_.y), height_, jumps_); }
 
 JumpTo* JumpTo::create(double duration, Vec2 to, double height, unsigned jumps) {
     return make<JumpTo>(duration, to, height, jumps);

@@ -12,9 +12,7 @@ void Random::seed(uint32_t s) {
     scripted_.clear();
 }
 
-void Random::script(const std::vector<uint32_t>& values) {
-    scripted_.assign(values.begin(), values.end());
-}
+void Random::script(const std::vector<uint32_t>& values) { scripted_.assign(values.begin(), values.end()); }
 
 uint32_t Random::next() {
     if (!scripted_.empty()) {

@@ -102,8 +102,7 @@ void Director::replaceScene(Scene* scene) {
         return;
     }
     if (isTransitionRunning() || pending_) {
-        logf("Director: scene change to %s ignored, another change is under way",
-             scene->className().c_str());
+        logf("Director: scene change to %s ignored, another change is under way", scene->className().c_str());
         return;
     }
     scene->retain();

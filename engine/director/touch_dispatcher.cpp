@@ -35,10 +35,18 @@ void TouchDispatcher::deliverToLayers(TouchPhase phase, Touch* touch) {
         // A handler may switch another layer's touch off: ask the live list.
         if (std::find(layers_.begin(), layers_.end(), l) == layers_.end()) continue;
         switch (phase) {
-            case TouchPhase::Began: l->touchesBegan(set); break;
-            case TouchPhase::Moved: l->touchesMoved(set); break;
-            case TouchPhase::Ended: l->touchesEnded(set); break;
-            case TouchPhase::Cancelled: l->touchesCancelled(set); break;
+            case TouchPhase::Began:
+                l->touchesBegan(set);
+                break;
+            case TouchPhase::Moved:
+                l->touchesMoved(set);
+                break;
+            case TouchPhase::Ended:
+                l->touchesEnded(set);
+                break;
+            case TouchPhase::Cancelled:
+                l->touchesCancelled(set);
+                break;
         }
     }
     for (Layer* l : snapshot) l->release();

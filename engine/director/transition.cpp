@@ -35,13 +35,9 @@ void TransitionScene::onEnter() {
     }
 }
 
-void TransitionScene::onExit() {
-    Node::onExit();
-}
+void TransitionScene::onExit() { Node::onExit(); }
 
-void TransitionScene::cleanup() {
-    Node::cleanup();
-}
+void TransitionScene::cleanup() { Node::cleanup(); }
 
 void TransitionScene::visit(Renderer& renderer, const Affine& parentWorld) {
     if (outgoing_ && outgoing_->isVisible()) outgoing_->visit(renderer, parentWorld);

@@ -107,13 +107,13 @@ void FontFace::drawGlyph(char32_t c, int pixelSize, float penX, float baseline, 
     for (int r = 0; r < static_cast<int>(bm.rows); ++r) {
         int y = y0 + r;
         if (y < 0 || y >= target.height) continue;
-        const unsigned char* row = bm.buffer + static_cast<ptrdiff_t>(bm.pitch >= 0 ? r : static_cast<int>(bm.rows) - 1 - r) * pitch;
+        const unsigned char* row =
+            bm.buffer + static_cast<ptrdiff_t>(bm.pitch >= 0 ? r : static_cast<int>(bm.rows) - 1 - r) * pitch;
         for (int col = 0; col < static_cast<int>(bm.width); ++col) {
             int x = x0 + col;
             if (x < 0 || x >= target.width) continue;
-            unsigned coverage = bm.pixel_mode == FT_PIXEL_MODE_GRAY
-                                    ? row[col]
-                                    : ((row[col >> 3] >> (7 - (col & 7))) & 1u) * 255u;
+            unsigned coverage =
+                bm.pixel_mode == FT_PIXEL_MODE_GRAY ? row[col] : ((row[col >> 3] >> (7 - (col & 7))) & 1u) * 255u;
             uint8_t& alpha = target.rgba[(static_cast<size_t>(y) * target.width + x) * 4 + 3];
             alpha = static_cast<uint8_t>(std::min(255u, alpha + coverage));
         }

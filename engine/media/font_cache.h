@@ -52,7 +52,7 @@ public:
 
     struct Lookup {
         std::shared_ptr<FontFace> face;  // null: no font at all
-        bool fallback = false;     // the named font was not found
+        bool fallback = false;           // the named font was not found
     };
     Lookup find(const std::string& fontName);
     // The font file for a name along the search path, or empty.
@@ -69,7 +69,7 @@ private:
     std::shared_ptr<FontFace> load(const std::string& path);
     std::shared_ptr<FontFace> fallbackFace();
 
-    std::shared_ptr<void> library_;  // FT_Library
+    std::shared_ptr<void> library_;                                     // FT_Library
     std::unordered_map<std::string, std::shared_ptr<FontFace>> faces_;  // by file path
     std::unordered_map<std::string, Lookup> lookups_;                   // by font name
     std::vector<std::string> fallbackFolders_{"/usr/share/fonts"};

@@ -21,18 +21,34 @@ std::u32string decodeUtf8(const std::string& s) {
         unsigned char c = static_cast<unsigned char>(s[i]);
         size_t extra;
         char32_t cp;
-        if (c < 0x80) { extra = 0; cp = c; }
-        else if ((c >> 5) == 0x6) { extra = 1; cp = c & 0x1f; }
-        else if ((c >> 4) == 0xe) { extra = 2; cp = c & 0x0f; }
-        else if ((c >> 3) == 0x1e) { extra = 3; cp = c & 0x07; }
-        else { out.push_back(0xfffd); ++i; continue; }
+        if (c < 0x80) {
+            extra = 0;
+            cp = c;
+        } else if ((c >> 5) == 0x6) {
+            extra = 1;
+            cp = c & 0x1f;
+        } else if ((c >> 4) == 0xe) {
+            extra = 2;
+            cp = c & 0x0f;
+        } else if ((c >> 3) == 0x1e) {
+            extra = 3;
+            cp = c & 0x07;
+        } else {
+            out.push_back(0xfffd);
+            ++i;
+            continue;
+        }
         bool ok = i + extra < s.size();
         for (size_t k = 1; ok && k <= extra; ++k) {
             unsigned char cc = static_cast<unsigned char>(s[i + k]);
             ok = (cc & 0xc0) == 0x80;
             cp = (cp << 6) | (cc & 0x3f);
         }
-        if (!ok) { out.push_back(0xfffd); ++i; continue; }
+        if (!ok) {
+            out.push_back(0xfffd);
+            ++i;
+            continue;
+        }
         out.push_back(cp);
         i += extra + 1;
     }

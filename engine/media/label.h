@@ -30,8 +30,8 @@ public:
 
     static Label* create(const std::string& text, const std::string& fontName, float fontSize);
     // A dimension of 0 is taken from the text (a width of 0 turns wrapping off).
-    static Label* create(const std::string& text, const std::string& fontName, float fontSize,
-                         const Size& dimensions, TextAlignment horizontal = TextAlignment::Center,
+    static Label* create(const std::string& text, const std::string& fontName, float fontSize, const Size& dimensions,
+                         TextAlignment horizontal = TextAlignment::Center,
                          VerticalTextAlignment vertical = VerticalTextAlignment::Top);
 
     void setString(const std::string& text);

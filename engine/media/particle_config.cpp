@@ -84,8 +84,7 @@ bool readParticleConfig(const PlistValue& plist, const std::string& sourceName, 
     c.radialAcceleration = number(plist, "radialAcceleration");
     c.radialAccelerationVariance = number(plist, {"radialAccelVariance", "radialAccelerationVariance"}, 0);
     c.tangentialAcceleration = number(plist, "tangentialAcceleration");
-    c.tangentialAccelerationVariance =
-        number(plist, {"tangentialAccelVariance", "tangentialAccelerationVariance"}, 0);
+    c.tangentialAccelerationVariance = number(plist, {"tangentialAccelVariance", "tangentialAccelerationVariance"}, 0);
 
     c.maxRadius = number(plist, "maxRadius");
     c.maxRadiusVariance = number(plist, "maxRadiusVariance");

@@ -15,8 +15,6 @@ uint32_t ParticleRandom::next() {
     return static_cast<uint32_t>((z ^ (z >> 31)) >> 32);
 }
 
-float ParticleRandom::minusOneToOne() {
-    return static_cast<float>(next() / 4294967295.0 * 2.0 - 1.0);
-}
+float ParticleRandom::minusOneToOne() { return static_cast<float>(next() / 4294967295.0 * 2.0 - 1.0); }
 
 }  // namespace eng

@@ -113,8 +113,8 @@ void ParticleSystem::loadTexture(const std::string& folder) {
         auto png = inflateBytes(config_.textureImageData);
         auto image = decodePng(png ? *png : config_.textureImageData);
         if (image) {
-            texture_ = adopt(new Texture2D("embedded:" + source_, image->width, image->height,
-                                           std::move(image->rgba), false));
+            texture_ =
+                adopt(new Texture2D("embedded:" + source_, image->width, image->height, std::move(image->rgba), false));
             return;
         }
         logf("ParticleSystem: %s: the embedded picture cannot be decoded", source_.c_str());
@@ -145,9 +145,14 @@ void ParticleSystem::emitParticle() {
     p.position = {c.sourcePositionVariance.x * ParticleRandom::shared().minusOneToOne(),
                   c.sourcePositionVariance.y * ParticleRandom::shared().minusOneToOne()};
     switch (positionType_) {
-        case ParticlePositionType::Free: p.origin = nodeToWorldTransform().apply(Vec2()); break;
-        case ParticlePositionType::Relative: p.origin = nodeToParentTransform().apply(Vec2()); break;
-        case ParticlePositionType::Grouped: break;
+        case ParticlePositionType::Free:
+            p.origin = nodeToWorldTransform().apply(Vec2());
+            break;
+        case ParticlePositionType::Relative:
+            p.origin = nodeToParentTransform().apply(Vec2());
+            break;
+        case ParticlePositionType::Grouped:
+            break;
     }
     p.life = std::max(0.0f, spread(c.lifespan, c.lifespanVariance));
     // A particle that dies at once still needs finite rates.
@@ -246,9 +251,15 @@ void ParticleSystem::draw(Renderer& renderer, const Affine& world) {
     for (const Particle& p : particles_) {
         Vec2 center;
         switch (positionType_) {
-            case ParticlePositionType::Free: center = p.origin + linear(world, p.position); break;
-            case ParticlePositionType::Relative: center = parentWorld.apply(p.origin) + linear(world, p.position); break;
-            case ParticlePositionType::Grouped: center = world.apply(p.position); break;
+            case ParticlePositionType::Free:
+                center = p.origin + linear(world, p.position);
+                break;
+            case ParticlePositionType::Relative:
+                center = parentWorld.apply(p.origin) + linear(world, p.position);
+                break;
+            case ParticlePositionType::Grouped:
+                center = world.apply(p.position);
+                break;
         }
         float h = p.size / 2;
         float rad = p.rotation * kDegToRad;

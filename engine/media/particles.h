@@ -21,13 +21,13 @@ enum class ParticlePositionType {
 };
 
 struct Particle {
-    Vec2 position;   // from the emission point, in the emitter's units
-    Vec2 origin;     // emission point: world space (free) or the parent's space (relative)
+    Vec2 position;  // from the emission point, in the emitter's units
+    Vec2 origin;    // emission point: world space (free) or the parent's space (relative)
     Color4F color;
     Color4F deltaColor;
     float size = 0, deltaSize = 0;
     float rotation = 0, deltaRotation = 0;  // degrees, clockwise
-    float life = 0;                          // seconds left
+    float life = 0;                         // seconds left
     // Gravity mode.
     Vec2 direction;  // velocity
     float radialAcceleration = 0, tangentialAcceleration = 0;

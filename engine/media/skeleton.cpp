@@ -37,7 +37,8 @@ SkeletonNode* SkeletonNode::create(const std::string& jsonFile, const std::strin
     }
     if (node->data_) {
         node->box_ = node->data_->box;
-        for (const SkeletonSlotData& s : node->data_->slots) node->slots_.push_back({s.name, s.attachment, s.r, s.g, s.b, s.a});
+        for (const SkeletonSlotData& s : node->data_->slots)
+            node->slots_.push_back({s.name, s.attachment, s.r, s.g, s.b, s.a});
         if (auto text = files.readText(atlasFile)) {
             node->atlas_ = TextureAtlas::parse(*text, atlasFile);
         } else {
@@ -149,7 +150,8 @@ void SkeletonNode::draw(Renderer& renderer, const Affine& world) {
     vertices_.clear();
     Texture2D* batchTexture = nullptr;
     auto flush = [&]() {
-        if (!vertices_.empty()) renderer.drawQuads(batchTexture, vertices_.data(), vertices_.size() / 4, BlendMode::Alpha);
+        if (!vertices_.empty())
+            renderer.drawQuads(batchTexture, vertices_.data(), vertices_.size() / 4, BlendMode::Alpha);
         vertices_.clear();
     };
     for (size_t i = 0; i < slots_.size(); ++i) {

@@ -28,7 +28,11 @@ struct Slot {
     std::string attachment;  // empty: shows nothing
     float r = 1, g = 1, b = 1, a = 1;
     void setAlpha(float alpha) { a = alpha; }
-    void setColor(float red, float green, float blue) { r = red; g = green; b = blue; }
+    void setColor(float red, float green, float blue) {
+        r = red;
+        g = green;
+        b = blue;
+    }
 };
 
 class SkeletonNode : public Node {

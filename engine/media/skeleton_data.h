@@ -68,7 +68,7 @@ struct SkeletonData {
     // slot index -> attachment name -> region attachment
     std::vector<std::map<std::string, RegionAttachment>> attachments;
     std::map<std::string, float> animations;  // name -> duration (seconds)
-    Rect box;  // setup pose, skeleton units
+    Rect box;                                 // setup pose, skeleton units
 
     const RegionAttachment* attachmentFor(size_t slot, const std::string& name) const;
     // The setup-pose corners of a slot's attachment in skeleton units.

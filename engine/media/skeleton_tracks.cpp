@@ -26,8 +26,7 @@ void SkeletonTracks::set(int track, const std::string& name, double duration, bo
     q.push_back(std::move(e));
 }
 
-void SkeletonTracks::add(int track, const std::string& name, double duration, bool loop, double delay,
-                         uint64_t frame) {
+void SkeletonTracks::add(int track, const std::string& name, double duration, bool loop, double delay, uint64_t frame) {
     std::deque<Entry>& q = tracks_[track];
     Entry e;
     e.name = name;
@@ -68,9 +67,10 @@ std::vector<SkeletonTracks::Completion> SkeletonTracks::advance(double dt, uint6
         cur->time += step;
         for (;;) {
             if (cur->duration > 0) {
-                int passes = cur->loop ? static_cast<int>(std::min<double>(std::floor((cur->time + kEpsilon) / cur->duration),
-                                                                          std::numeric_limits<int>::max()))
-                                       : (cur->time >= cur->duration - kEpsilon ? 1 : 0);
+                int passes = cur->loop
+                                 ? static_cast<int>(std::min<double>(std::floor((cur->time + kEpsilon) / cur->duration),
+                                                                     std::numeric_limits<int>::max()))
+                                 : (cur->time >= cur->duration - kEpsilon ? 1 : 0);
                 cur->completed = std::max(cur->completed, passes - kMaxPassesPerStep);
                 while (cur->completed < passes) done.push_back({track, cur->name, ++cur->completed});
             } else if (!cur->loop && cur->completed == 0) {

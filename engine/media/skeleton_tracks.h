@@ -22,11 +22,11 @@ public:
         std::string name;
         double duration = 0;
         bool loop = false;
-        double delay = 0;   // after the previous entry's start
-        double wait = 0;    // left before a first entry on an empty track starts
-        double time = 0;    // since it started
-        int completed = 0;  // passes finished
-        uint64_t frame = 0; // the frame it was set in
+        double delay = 0;    // after the previous entry's start
+        double wait = 0;     // left before a first entry on an empty track starts
+        double time = 0;     // since it started
+        int completed = 0;   // passes finished
+        uint64_t frame = 0;  // the frame it was set in
     };
     struct Completion {
         int track;

@@ -81,7 +81,8 @@ TextureAtlas TextureAtlas::parse(const std::string& text, const std::string& atl
         std::string value = trim(line.substr(colon + 1));
         std::vector<float> v = numbers(value);
         if (!region) {
-            if (key == "size" && v.size() == 2 && !atlas.pages_.back().texture) atlas.pages_.back().size = Size(v[0], v[1]);
+            if (key == "size" && v.size() == 2 && !atlas.pages_.back().texture)
+                atlas.pages_.back().size = Size(v[0], v[1]);
             continue;
         }
         if (key == "rotate") {

@@ -64,9 +64,7 @@ Affine Node::nodeToWorldTransform() const {
     return t;
 }
 
-Rect Node::getBoundingBox() const {
-    return nodeToParentTransform().applyRect(localContentRect());
-}
+Rect Node::getBoundingBox() const { return nodeToParentTransform().applyRect(localContentRect()); }
 
 Vec2 Node::convertToWorldSpace(const Vec2& p) const { return nodeToWorldTransform().apply(p); }
 
@@ -105,7 +103,8 @@ void Node::addChild(Node* child, int z, int tag) {
 }
 
 Node* Node::getChildByTag(int tag) const {
-    for (Node* c : children_) if (c->tag_ == tag) return c;
+    for (Node* c : children_)
+        if (c->tag_ == tag) return c;
     return nullptr;
 }
 
@@ -143,9 +142,7 @@ void Node::reorderChild(Node* child, int z) {
     if (child && child->parent_ == this) child->zOrder_ = z;
 }
 
-void Node::setZOrder(int z) {
-    zOrder_ = z;
-}
+void Node::setZOrder(int z) { zOrder_ = z; }
 
 namespace {
 bool drawsBefore(const Node* a, const Node* b) {

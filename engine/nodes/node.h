@@ -57,7 +57,10 @@ public:
     float getScaleX() const { return scaleX_; }
     float getScaleY() const { return scaleY_; }
     void setScale(float s) { scaleX_ = scaleY_ = s; }
-    void setScale(float sx, float sy) { scaleX_ = sx; scaleY_ = sy; }
+    void setScale(float sx, float sy) {
+        scaleX_ = sx;
+        scaleY_ = sy;
+    }
     void setScaleX(float s) { scaleX_ = s; }
     void setScaleY(float s) { scaleY_ = s; }
 
@@ -136,28 +139,33 @@ public:
 
     // --- timers ------------------------------------------------------------
     using TimerCallback = std::function<void(float)>;
-    void schedule(const TimerKey& key, TimerCallback cb, float interval = 0,
-                  unsigned repeat = kRepeatForever, float delay = 0);
+    void schedule(const TimerKey& key, TimerCallback cb, float interval = 0, unsigned repeat = kRepeatForever,
+                  float delay = 0);
     void scheduleOnce(const TimerKey& key, TimerCallback cb, float delay);
     void unschedule(const TimerKey& key);
     bool isScheduled(const TimerKey& key) const;
     void unscheduleAllSelectors();
 
     template <class T>
-    void schedule(void (T::*fn)(float), float interval = 0, unsigned repeat = kRepeatForever,
-                  float delay = 0) {
+    void schedule(void (T::*fn)(float), float interval = 0, unsigned repeat = kRepeatForever, float delay = 0) {
         T* self = static_cast<T*>(this);
-        schedule(timerKeyOf(fn), [self, fn](float dt) { (self->*fn)(dt); }, interval, repeat, delay);
+        schedule(
+            timerKeyOf(fn), [self, fn](float dt) { (self->*fn)(dt); }, interval, repeat, delay);
     }
     template <class T>
     void scheduleOnce(void (T::*fn)(float), float delay) {
         T* self = static_cast<T*>(this);
-        scheduleOnce(timerKeyOf(fn), [self, fn](float dt) { (self->*fn)(dt); }, delay);
+        scheduleOnce(
+            timerKeyOf(fn), [self, fn](float dt) { (self->*fn)(dt); }, delay);
     }
     template <class T>
-    void unschedule(void (T::*fn)(float)) { unschedule(timerKeyOf(fn)); }
+    void unschedule(void (T::*fn)(float)) {
+        unschedule(timerKeyOf(fn));
+    }
     template <class T>
-    bool isScheduled(void (T::*fn)(float)) const { return isScheduled(timerKeyOf(fn)); }
+    bool isScheduled(void (T::*fn)(float)) const {
+        return isScheduled(timerKeyOf(fn));
+    }
 
     // Per-frame update(dt), run after the actions and before the timers.
     void scheduleUpdate();

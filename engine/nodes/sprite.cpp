@@ -29,13 +29,13 @@ Sprite* Sprite::createWithTexture(Texture2D* texture) {
     return s;
 }
 
-bool Sprite::initWithFile(const std::string& file) {
-    return initWithTexture(TextureCache::shared().addImage(file));
-}
+bool Sprite::initWithFile(const std::string& file) { return initWithTexture(TextureCache::shared().addImage(file)); }
 
 bool Sprite::initWithTexture(Texture2D* texture) {
     setTexture(texture);
-    if (texture) setTextureRect(Rect(0, 0, static_cast<float>(texture->pixelsWide()), static_cast<float>(texture->pixelsHigh())));
+    if (texture)
+        setTextureRect(
+            Rect(0, 0, static_cast<float>(texture->pixelsWide()), static_cast<float>(texture->pixelsHigh())));
     return texture != nullptr;
 }
 
@@ -51,9 +51,7 @@ void Sprite::setTextureRect(const Rect& rect) {
     setContentSize(rect.size);
 }
 
-void Sprite::setDisplayImage(const std::string& file) {
-    initWithTexture(TextureCache::shared().addImage(file));
-}
+void Sprite::setDisplayImage(const std::string& file) { initWithTexture(TextureCache::shared().addImage(file)); }
 
 void Sprite::setDisplayFrame(const SpriteFrame& frame) {
     setTexture(frame.texture.get());
@@ -68,8 +66,8 @@ bool Sprite::isFrameDisplayed(const SpriteFrame& frame) const {
 
 void Sprite::draw(Renderer& renderer, const Affine& world) {
     if (!texture_) return;
-    renderer.drawTexture(world, Rect(0, 0, contentSize_.width, contentSize_.height), texture_, textureRect_,
-                         flipX_, flipY_, Color4B{color_.r, color_.g, color_.b, opacity_}, blend_);
+    renderer.drawTexture(world, Rect(0, 0, contentSize_.width, contentSize_.height), texture_, textureRect_, flipX_,
+                         flipY_, Color4B{color_.r, color_.g, color_.b, opacity_}, blend_);
 }
 
 }  // namespace eng

@@ -32,14 +32,11 @@ void RecordingAudio::record(AudioCall call) {
 
 std::vector<AudioCall> RecordingAudio::callsOf(const std::string& op) const {
     std::vector<AudioCall> out;
-    std::copy_if(calls_.begin(), calls_.end(), std::back_inserter(out),
-                 [&](const AudioCall& c) { return c.op == op; });
+    std::copy_if(calls_.begin(), calls_.end(), std::back_inserter(out), [&](const AudioCall& c) { return c.op == op; });
     return out;
 }
 
-void RecordingAudio::playBackgroundMusic(const std::string& file, bool loop) {
-    record({0, "music", file, loop, 0, 0});
-}
+void RecordingAudio::playBackgroundMusic(const std::string& file, bool loop) { record({0, "music", file, loop, 0, 0}); }
 
 void RecordingAudio::stopBackgroundMusic() { record({0, "music-stop", {}, false, 0, 0}); }
 void RecordingAudio::pauseBackgroundMusic() { record({0, "music-pause", {}, false, 0, 0}); }

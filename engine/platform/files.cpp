@@ -157,8 +157,7 @@ void FileUtils::setWritablePath(const std::string& folder) {
 }
 
 bool FileUtils::writeFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes) {
-    return writeFileAtomically(
-        path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    return writeFileAtomically(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 bool FileUtils::writeFileAtomically(const std::string& path, std::string_view bytes) {

@@ -50,8 +50,8 @@ void NotificationCenter::post(const std::string& name) {
 }
 
 size_t NotificationCenter::observerCount(const std::string& name) const {
-    return static_cast<size_t>(std::count_if(observers_.begin(), observers_.end(),
-                                             [&](const auto& o) { return o->name == name; }));
+    return static_cast<size_t>(
+        std::count_if(observers_.begin(), observers_.end(), [&](const auto& o) { return o->name == name; }));
 }
 
 }  // namespace eng

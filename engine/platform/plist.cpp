@@ -19,14 +19,22 @@ namespace {
 
 const char* kindName(PlistValue::Kind kind) {
     switch (kind) {
-        case PlistValue::Kind::Dict: return "dict";
-        case PlistValue::Kind::Array: return "array";
-        case PlistValue::Kind::String: return "string";
-        case PlistValue::Kind::Integer: return "integer";
-        case PlistValue::Kind::Real: return "real";
-        case PlistValue::Kind::Bool: return "bool";
-        case PlistValue::Kind::Date: return "date";
-        case PlistValue::Kind::Data: return "data";
+        case PlistValue::Kind::Dict:
+            return "dict";
+        case PlistValue::Kind::Array:
+            return "array";
+        case PlistValue::Kind::String:
+            return "string";
+        case PlistValue::Kind::Integer:
+            return "integer";
+        case PlistValue::Kind::Real:
+            return "real";
+        case PlistValue::Kind::Bool:
+            return "bool";
+        case PlistValue::Kind::Date:
+            return "date";
+        case PlistValue::Kind::Data:
+            return "data";
     }
     return "value";
 }
@@ -229,9 +237,15 @@ std::string PlistValue::asString(const std::string& fallback) const {
 
 bool PlistValue::numberValue(double& out) const {
     switch (kind_) {
-        case Kind::Integer: out = static_cast<double>(int_); return true;
-        case Kind::Real: out = real_; return true;
-        case Kind::Bool: out = bool_ ? 1 : 0; return true;
+        case Kind::Integer:
+            out = static_cast<double>(int_);
+            return true;
+        case Kind::Real:
+            out = real_;
+            return true;
+        case Kind::Bool:
+            out = bool_ ? 1 : 0;
+            return true;
         case Kind::String:
             if (parseReal(text_, out)) return true;
             logf("plist: '%s' is not a number", text_.c_str());

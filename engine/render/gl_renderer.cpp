@@ -83,8 +83,12 @@ bool GlRenderer::buildObjects() {
     for (size_t q = 0; q < QuadBatcher::kMaxQuads; ++q) {
         auto base = static_cast<GLushort>(q * 4);
         GLushort* i = &indices[q * 6];
-        i[0] = base; i[1] = static_cast<GLushort>(base + 1); i[2] = static_cast<GLushort>(base + 2);
-        i[3] = base; i[4] = static_cast<GLushort>(base + 2); i[5] = static_cast<GLushort>(base + 3);
+        i[0] = base;
+        i[1] = static_cast<GLushort>(base + 1);
+        i[2] = static_cast<GLushort>(base + 2);
+        i[3] = base;
+        i[4] = static_cast<GLushort>(base + 2);
+        i[5] = static_cast<GLushort>(base + 3);
     }
     glGenBuffers(1, &vertexBuffer_);
     glGenBuffers(1, &indexBuffer_);
@@ -271,8 +275,8 @@ void GlRenderer::endFrame() {
 
 // --- drawing ---------------------------------------------------------------------------
 
-void GlRenderer::drawTexture(const Affine& world, const Rect& rect, Texture2D* texture, const Rect& texRect,
-                             bool flipX, bool flipY, Color4B tint, BlendMode blend) {
+void GlRenderer::drawTexture(const Affine& world, const Rect& rect, Texture2D* texture, const Rect& texRect, bool flipX,
+                             bool flipY, Color4B tint, BlendMode blend) {
     if (!ready_) return;
     if (batcher_.room() == 0) flush();
     batcher_.addTexture(world, rect, texture, texRect, flipX, flipY, tint, blend);

@@ -47,8 +47,18 @@ bool initialise(EGLDisplay display) {
 EGLConfig chooseConfig(EGLDisplay display) {
     // Pbuffer-capable first; the surfaceless platform may offer configs without any surface type.
     for (EGLint surfaceType : {EGL_PBUFFER_BIT, 0}) {
-        const EGLint attributes[] = {EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_ALPHA_SIZE, 8,
-                                     EGL_RENDERABLE_TYPE, EGL_OPENGL_ES2_BIT, EGL_SURFACE_TYPE, surfaceType,
+        const EGLint attributes[] = {EGL_RED_SIZE,
+                                     8,
+                                     EGL_GREEN_SIZE,
+                                     8,
+                                     EGL_BLUE_SIZE,
+                                     8,
+                                     EGL_ALPHA_SIZE,
+                                     8,
+                                     EGL_RENDERABLE_TYPE,
+                                     EGL_OPENGL_ES2_BIT,
+                                     EGL_SURFACE_TYPE,
+                                     surfaceType,
                                      EGL_NONE};
         EGLConfig config = nullptr;
         EGLint count = 0;

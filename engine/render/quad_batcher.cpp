@@ -31,8 +31,8 @@ QuadVertex* QuadBatcher::append(Texture2D* texture, BlendMode blend, size_t quad
     return &vertices_[at];
 }
 
-void QuadBatcher::addTexture(const Affine& world, const Rect& rect, Texture2D* texture, const Rect& texRect,
-                             bool flipX, bool flipY, Color4B tint, BlendMode blend) {
+void QuadBatcher::addTexture(const Affine& world, const Rect& rect, Texture2D* texture, const Rect& texRect, bool flipX,
+                             bool flipY, Color4B tint, BlendMode blend) {
     // A fully transparent quad changes no pixel in any blend mode.
     if (!texture || tint.a == 0 || room() == 0) return;
     float w = static_cast<float>(texture->pixelsWide()), h = static_cast<float>(texture->pixelsHigh());

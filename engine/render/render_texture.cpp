@@ -20,9 +20,7 @@ GLuint boundFramebuffer() {
     return static_cast<GLuint>(name);
 }
 
-uint8_t unpremultiply(uint8_t c, uint8_t a) {
-    return static_cast<uint8_t>(std::min(255, (c * 255 + a / 2) / a));
-}
+uint8_t unpremultiply(uint8_t c, uint8_t a) { return static_cast<uint8_t>(std::min(255, (c * 255 + a / 2) / a)); }
 
 }  // namespace
 

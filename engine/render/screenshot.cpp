@@ -19,7 +19,8 @@ bool captureScene(Scene* scene, const std::string& path) {
         return false;
     }
     Size design = gl->designSize();
-    RefPtr<RenderTexture> picture(RenderTexture::create(static_cast<int>(design.width), static_cast<int>(design.height)));
+    RefPtr<RenderTexture> picture(
+        RenderTexture::create(static_cast<int>(design.width), static_cast<int>(design.height)));
     Color4F clear = gl->clearColour();
     picture->beginWithClear(clear.r, clear.g, clear.b, clear.a);
     picture->drawNode(scene);

@@ -127,8 +127,10 @@ void blendGlyph(Image& image, const FT_Bitmap& bitmap, int left, int top, const 
             if (x < 0 || x >= image.width) continue;
             unsigned cover = bitmap.buffer[static_cast<size_t>(row) * static_cast<size_t>(bitmap.pitch) + col];
             if (cover == 0) continue;
-            uint8_t* p = &image.rgba[(static_cast<size_t>(y) * static_cast<size_t>(image.width) + static_cast<size_t>(x)) * 4];
-            for (int k = 0; k < 3; ++k) p[k] = static_cast<uint8_t>((p[k] * (255 - cover) + ink[k] * cover + 127) / 255);
+            uint8_t* p =
+                &image.rgba[(static_cast<size_t>(y) * static_cast<size_t>(image.width) + static_cast<size_t>(x)) * 4];
+            for (int k = 0; k < 3; ++k)
+                p[k] = static_cast<uint8_t>((p[k] * (255 - cover) + ink[k] * cover + 127) / 255);
             p[3] = std::max<uint8_t>(p[3], static_cast<uint8_t>(cover));
         }
     }
@@ -166,7 +168,8 @@ bool drawStandInCaption(Image& image, const std::string& text) {
 
     // Dark ink on light boxes, light ink on dark ones, judged at the centre.
     const uint8_t* centre = &image.rgba[(static_cast<size_t>(image.height / 2) * static_cast<size_t>(image.width) +
-                                         static_cast<size_t>(image.width / 2)) * 4];
+                                         static_cast<size_t>(image.width / 2)) *
+                                        4];
     int luminance = (centre[0] * 30 + centre[1] * 59 + centre[2] * 11) / 100;
     const uint8_t dark[3] = {20, 20, 20}, light[3] = {250, 250, 250};
     const uint8_t* ink = luminance >= 110 ? dark : light;

@@ -27,8 +27,8 @@ Scheduler::Timer* Scheduler::find(const Node* target, const std::string& key) co
     return nullptr;
 }
 
-void Scheduler::schedule(Node* target, const std::string& key, Callback cb, double interval,
-                         unsigned repeat, double delay, bool paused) {
+void Scheduler::schedule(Node* target, const std::string& key, Callback cb, double interval, unsigned repeat,
+                         double delay, bool paused) {
     if (!target) return;
     if (Timer* existing = find(target, key)) {
         existing->interval = std::max(0.0, interval);
@@ -68,9 +68,7 @@ void Scheduler::unscheduleAll(Node* target) {
     unscheduleUpdate(target);
 }
 
-bool Scheduler::isScheduled(const Node* target, const std::string& key) const {
-    return find(target, key) != nullptr;
-}
+bool Scheduler::isScheduled(const Node* target, const std::string& key) const { return find(target, key) != nullptr; }
 
 void Scheduler::scheduleUpdate(Node* target, bool paused) {
     TargetIndex& idx = index_[target];
@@ -153,8 +151,10 @@ void Scheduler::update(double dt) {
 void Scheduler::sweep() {
     removedCount_ = 0;
     std::vector<Node*> toRelease;
-    for (const auto& t : timers_) if (t->removed) toRelease.push_back(t->target);
-    for (const auto& u : updates_) if (u->removed) toRelease.push_back(u->target);
+    for (const auto& t : timers_)
+        if (t->removed) toRelease.push_back(t->target);
+    for (const auto& u : updates_)
+        if (u->removed) toRelease.push_back(u->target);
     // Fix the per-node index of every node that lost something, then free the entries.
     for (Node* n : toRelease) {
         auto it = index_.find(n);
@@ -174,7 +174,8 @@ void Scheduler::sweep() {
 
 size_t Scheduler::timerCount() const {
     size_t n = 0;
-    for (const auto& t : timers_) if (!t->removed) ++n;
+    for (const auto& t : timers_)
+        if (!t->removed) ++n;
     return n;
 }
 

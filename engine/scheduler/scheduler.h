@@ -23,8 +23,8 @@ public:
 
     // Scheduling a key that is already scheduled on the node adds no second
     // timer: it changes only that timer's interval (and its callback).
-    void schedule(Node* target, const std::string& key, Callback cb, double interval,
-                  unsigned repeat, double delay, bool paused);
+    void schedule(Node* target, const std::string& key, Callback cb, double interval, unsigned repeat, double delay,
+                  bool paused);
     void unschedule(Node* target, const std::string& key);
     void unscheduleAll(Node* target);
     bool isScheduled(const Node* target, const std::string& key) const;
@@ -46,7 +46,7 @@ private:
         std::string key;
         Callback callback;
         double interval;
-        unsigned repeat;    // extra runs after the first; kRepeatForever for endless
+        unsigned repeat;  // extra runs after the first; kRepeatForever for endless
         double delay;
         double elapsed = 0;
         unsigned timesExecuted = 0;

@@ -50,8 +50,12 @@ struct FireFighter {
     const char* jump;
 };
 const FireFighter kFireFighters[character_seletion::kCharacterCount] = {
-    {{161, 136}, "idle", {157, 282}, "idle",
-     {"clapping_2", "down_idle_happy", "up_idle_happy", "left_idle_happy", "right_idle_happy"}, "Happy_jump"},
+    {{161, 136},
+     "idle",
+     {157, 282},
+     "idle",
+     {"clapping_2", "down_idle_happy", "up_idle_happy", "left_idle_happy", "right_idle_happy"},
+     "Happy_jump"},
     {{395, 136}, "Idle", {400, 282}, "Idle", {"Idle_Right", "Claping_2", "Idle_Down", "Idle_up", "Idle_Left"}, "Jump"},
     {{630, 134}, "Idle", {634, 282}, "Idle", {"Left", "Right", "Clapping_2", "Down", "Up"}, "jump"},
     {{866, 150}, "idle", {867, 282}, "idle", {"up", "left", "right", "Claping_2", "Down"}, "jump"},

@@ -38,7 +38,8 @@ void startApplication(jint width, jint height) {
         eng::logLine("start-up: no application was made; nothing runs");
         return;
     }
-    if (!s.application->applicationDidFinishLaunching()) eng::logLine("start-up: the application reported a failed start");
+    if (!s.application->applicationDidFinishLaunching())
+        eng::logLine("start-up: the application reported a failed start");
 }
 
 // The context is current on the calling thread, as the host's renderer calls us.
@@ -68,7 +69,7 @@ JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
 }
 
 JNIEXPORT void JNICALL Java_org_firebrigade_engine_EngineRenderer_nativeInit(JNIEnv*, jobject, jint width,
-                                                                            jint height) {
+                                                                             jint height) {
     // One application per run: only the first call makes one.
     if (!fb::runningApplication()) {
         fb::startApplication(width, height);

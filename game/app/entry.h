@@ -14,7 +14,7 @@
 
 extern "C" {
 JNIEXPORT void JNICALL Java_org_firebrigade_engine_EngineRenderer_nativeInit(JNIEnv* env, jobject thiz, jint width,
-                                                                            jint height);
+                                                                             jint height);
 }
 
 namespace fb {

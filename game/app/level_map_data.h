@@ -24,13 +24,13 @@ using SceneMaker = eng::Scene* (*)();
 enum class Opens { Level, KiteOrCat, GaragePopup, TrainingPopup };
 
 struct Place {
-    int item;                // 1 to 12
+    int item;  // 1 to 12
     Opens opens;
-    SceneMaker level;        // with Opens::Level
+    SceneMaker level;  // with Opens::Level
     eng::Vec2 marker;
-    eng::Vec2 hit;           // the hit sprite's position
+    eng::Vec2 hit;  // the hit sprite's position
     float hitScaleX, hitScaleY;
-    float hitRotation;       // degrees, clockwise
+    float hitRotation;  // degrees, clockwise
 };
 extern const Place kPlaces[kItemCount];
 
@@ -145,9 +145,9 @@ enum class StepKind {
     MoveTo,  // over `seconds`; 0 moves at once
     Place,
     Wait,
-    Z,       // `value` is the z-order
-    Turn,    // at once to `value` degrees
-    Flip,    // `value` 1 flips horizontally, 0 unflips
+    Z,     // `value` is the z-order
+    Turn,  // at once to `value` degrees
+    Flip,  // `value` 1 flips horizontally, 0 unflips
 };
 struct TruckStep {
     StepKind kind;

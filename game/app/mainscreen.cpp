@@ -85,12 +85,8 @@ struct Expression {
 };
 constexpr const char* kIdle = "Idle";
 const Expression kExpressions[] = {
-    {{"Idle", "Claping_2", nullptr}, 3},
-    {{"Idle_Down", "Idle", nullptr}, 3},
-    {{"Idle", "Idle_up", nullptr}, 3},
-    {{"Idle", "Idle_Left", nullptr}, 3},
-    {{nullptr, nullptr, nullptr}, 1},
-    {{"Idle", "Idle", "Idle_Right"}, 4},
+    {{"Idle", "Claping_2", nullptr}, 3}, {{"Idle_Down", "Idle", nullptr}, 3}, {{"Idle", "Idle_up", nullptr}, 3},
+    {{"Idle", "Idle_Left", nullptr}, 3}, {{nullptr, nullptr, nullptr}, 1},    {{"Idle", "Idle", "Idle_Right"}, 4},
     {{"jump", nullptr, nullptr}, 2},
 };
 constexpr int kExpressionCount = sizeof(kExpressions) / sizeof(kExpressions[0]);
@@ -249,11 +245,11 @@ void Mainscreen::buildBackdrop() {
 void Mainscreen::buildTitle() {
     title = placeSprite(this, kTitle);
     title->setScale(0);
-    auto* grow = eng::Sequence::create(
-        {eng::ScaleTo::create(kTitleGrowStep, 0.5f), eng::ScaleTo::create(kTitleGrowStep, 1.0f)});
+    auto* grow =
+        eng::Sequence::create({eng::ScaleTo::create(kTitleGrowStep, 0.5f), eng::ScaleTo::create(kTitleGrowStep, 1.0f)});
     auto* hops = eng::JumpBy::create(kTitleGrowStep, Vec2(0, 0), kTitleHopHeight, kTitleHops);
-    title->runAction(eng::Sequence::create(
-        {eng::DelayTime::create(kTitleEntranceDelay), eng::Spawn::create({grow, hops})}));
+    title->runAction(
+        eng::Sequence::create({eng::DelayTime::create(kTitleEntranceDelay), eng::Spawn::create({grow, hops})}));
 }
 
 void Mainscreen::buildTruck() {
@@ -262,8 +258,8 @@ void Mainscreen::buildTruck() {
     truck = placeSprite(truck_layer, kTruck);
     std::vector<std::string> frames(std::begin(kTruckBlinkFrames), std::end(kTruckBlinkFrames));
     auto* blink = eng::Animate::create(eng::Animation::createWithFiles(frames, kTruckBlinkFrameTime));
-    truck->runAction(eng::RepeatForever::create(
-        eng::Sequence::create({blink, eng::DelayTime::create(kTruckBlinkPause)})));
+    truck->runAction(
+        eng::RepeatForever::create(eng::Sequence::create({blink, eng::DelayTime::create(kTruckBlinkPause)})));
 }
 
 void Mainscreen::buildCharacter() {
@@ -279,9 +275,9 @@ void Mainscreen::buildCharacter() {
 void Mainscreen::buildButtons() {
     play_button = placeSprite(this, kPlay);
     play_button->setScale(0);
-    play_button->runAction(eng::Sequence::create(
-        {eng::DelayTime::create(kPlayGrowDelay),
-         eng::EaseInOut::create(eng::ScaleTo::create(kPlayGrowTime, 1.0f), kPlayGrowEaseRate)}));
+    play_button->runAction(
+        eng::Sequence::create({eng::DelayTime::create(kPlayGrowDelay),
+                               eng::EaseInOut::create(eng::ScaleTo::create(kPlayGrowTime, 1.0f), kPlayGrowEaseRate)}));
     play_button->runAction(eng::Sequence::create(
         {eng::DelayTime::create(kPlayTurnDelay), eng::RotateBy::create(kPlayTurnTime, kPlayTurnDegrees)}));
 
@@ -320,10 +316,18 @@ void Mainscreen::popup_delay(float) { demoClass::OKUPromotion_ShowHomeScreenPopu
 void Mainscreen::Idle_Button(float) {
     for (const IdleLoop& loop : kIdleLoops) {
         switch (loop.target) {
-            case IdleTarget::Music: music_button->runAction(idlePulseLoop(loop.wait)); break;
-            case IdleTarget::Play: play_button->runAction(idlePulseLoop(loop.wait)); break;
-            case IdleTarget::Effects: effects_button->runAction(idlePulseLoop(loop.wait)); break;
-            case IdleTarget::Title: title->runAction(titleRockLoop(loop.wait)); break;
+            case IdleTarget::Music:
+                music_button->runAction(idlePulseLoop(loop.wait));
+                break;
+            case IdleTarget::Play:
+                play_button->runAction(idlePulseLoop(loop.wait));
+                break;
+            case IdleTarget::Effects:
+                effects_button->runAction(idlePulseLoop(loop.wait));
+                break;
+            case IdleTarget::Title:
+                title->runAction(titleRockLoop(loop.wait));
+                break;
         }
     }
 }

@@ -1,10 +1,10 @@
 // The process-wide values of the game, back to what a fresh process has.
 #include "game/app/app_globals.h"
+#include "game/bridge/host_bridge.h"
+#include "game/bridge/main_loop_queue.h"
 #include "game/kit/level_globals.h"
 #include "game/kit/level_scene.h"
 #include "game/kit/multi_language.h"
-#include "game/bridge/host_bridge.h"
-#include "game/bridge/main_loop_queue.h"
 #include "host/session/app_factory.h"
 
 namespace fb {

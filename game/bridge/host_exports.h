@@ -8,8 +8,7 @@
 extern "C" {
 // The banner's value as text: ScalePixels becomes that number + 1 and the
 // running scene is told to follow it.
-JNIEXPORT void JNICALL Java_com_velmorant_tarvix_jni_AndroidJNI_ScaleMyView(JNIEnv* env, jobject thiz,
-                                                                          jstring value);
+JNIEXPORT void JNICALL Java_com_velmorant_tarvix_jni_AndroidJNI_ScaleMyView(JNIEnv* env, jobject thiz, jstring value);
 // The share sheet closed: isSharing is cleared.
 JNIEXPORT void JNICALL Java_com_velmorant_tarvix_jni_AndroidJNI_saveShareCallback(JNIEnv* env, jobject thiz);
 // A video ad became available / was shown: a message box and the stored flag

@@ -55,15 +55,9 @@ struct BoardPlace {
 };
 const BoardPlace kBoard[Achiment_screen::kMedalCount + 1] = {
     {{0, 0}, {0, 0}},  // medals count from 1
-    {{467, 640}, {190, 100}},
-    {{698, 665}, {200, 110}},
-    {{897, 641}, {185, 110}},
-    {{458, 474}, {175, 120}},
-    {{677, 459}, {200, 120}},
-    {{902, 480}, {200, 70}},
-    {{458, 294}, {190, 100}},
-    {{694, 295}, {180, 120}},
-    {{902, 305}, {190, 90}},
+    {{467, 640}, {190, 100}}, {{698, 665}, {200, 110}}, {{897, 641}, {185, 110}},
+    {{458, 474}, {175, 120}}, {{677, 459}, {200, 120}}, {{902, 480}, {200, 70}},
+    {{458, 294}, {190, 100}}, {{694, 295}, {180, 120}}, {{902, 305}, {190, 90}},
 };
 
 int failingSetUps = 0;
@@ -136,8 +130,8 @@ bool Achiment_screen::init() {
 
 bool Achiment_screen::buildMedalPanel() {
     Panel_A = addPanel(this, kMedalPanelZ);
-    Panel_A->runAction(eng::EaseBackOut::create(
-        eng::ScaleTo::create(kMedalPanelGrowSeconds, kMedalPanelScaleX, kMedalPanelScaleY)));
+    Panel_A->runAction(
+        eng::EaseBackOut::create(eng::ScaleTo::create(kMedalPanelGrowSeconds, kMedalPanelScaleX, kMedalPanelScaleY)));
 
     // No callback: it is there only to take the touches meant for the level.
     transparent_item = eng::MenuItemImage::create(kCatchAllPicture, kCatchAllPicture);
@@ -149,8 +143,8 @@ bool Achiment_screen::buildMedalPanel() {
     Panel_A->addChild(transparent_menu);
 
     stripe = addSprite(Panel_A, kStripePicture, kCentre, true);
-    stripe->runAction(eng::Sequence::create(
-        {eng::DelayTime::create(kStripeWait), eng::RotateBy::create(kStripeTurnSeconds, 360)}));
+    stripe->runAction(
+        eng::Sequence::create({eng::DelayTime::create(kStripeWait), eng::RotateBy::create(kStripeTurnSeconds, 360)}));
 
     for (int i = 1; i <= kMedalCount; ++i) {
         medal[i] = addSprite(Panel_A, formatted(kMedalPictureFormat, i), kMedalPosition, false);

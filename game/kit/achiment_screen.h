@@ -65,9 +65,9 @@ public:
         SetUpFailureForTests& operator=(const SetUpFailureForTests&) = delete;
     };
 
-    int medal_id = 0;                  // 1..9 once drawn
-    eng::Layer* Panel_A = nullptr;     // the medal panel
-    eng::Layer* Panel_B = nullptr;     // the awards board
+    int medal_id = 0;                                // 1..9 once drawn
+    eng::Layer* Panel_A = nullptr;                   // the medal panel
+    eng::Layer* Panel_B = nullptr;                   // the awards board
     eng::MenuItemImage* transparent_item = nullptr;  // the catch-all (tag 1000)
     eng::Menu* transparent_menu = nullptr;
     eng::Sprite* stripe = nullptr;

@@ -15,6 +15,7 @@ const WobbleStep kWobble[] = {{0.95f, 1}, {1, 0.95f}, {0.95f, 1}, {1, 0.95f}, {1
 
 eng::ActionInterval* ButtonWobble() {
     std::vector<eng::FiniteTimeAction*> steps;
-    for (const WobbleStep& step : kWobble) steps.push_back(eng::ScaleTo::create(kButtonWobbleStep, step.scaleX, step.scaleY));
+    for (const WobbleStep& step : kWobble)
+        steps.push_back(eng::ScaleTo::create(kButtonWobbleStep, step.scaleX, step.scaleY));
     return eng::Sequence::create(steps);
 }

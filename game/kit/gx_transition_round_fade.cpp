@@ -8,8 +8,7 @@
 #include "engine/nodes/sprite.h"
 #include "engine/platform/log.h"
 
-GxTransitionRoundFade* GxTransitionRoundFade::create(float duration, eng::Scene* scene,
-                                                     const eng::Color3B& color) {
+GxTransitionRoundFade* GxTransitionRoundFade::create(float duration, eng::Scene* scene, const eng::Color3B& color) {
     auto* transition = new GxTransitionRoundFade();
     transition->initWithDuration(duration, scene, color);
     transition->autorelease();

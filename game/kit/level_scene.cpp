@@ -87,8 +87,7 @@ void LevelScene::closeLevel() {
 
     back_item = eng::MenuItemImage::create(kBackPicture, "", "", [this](eng::MenuItem* item) { Mth_previous(item); });
     back_item->setScale(1);
-    back_menu =
-        addNavigationMenu(this, back_item, frame_.previousPosition, frame_.navigationZ, frame_.previousVisible);
+    back_menu = addNavigationMenu(this, back_item, frame_.previousPosition, frame_.navigationZ, frame_.previousVisible);
 
     if (frame_.followBanner) schedule(&LevelScene::ScaleMyView);
     if (frame_.bannerSqueeze) ScaleMyView_Init();
@@ -136,7 +135,8 @@ void LevelScene::navigate(eng::MenuItemImage* item, const std::function<eng::Sce
 void LevelScene::keyBackClicked() {
     if (frame_.backKeyLocks && !takeNavigationLock()) return;
     eng::AudioEngine::shared().stopAllEffects();
-    eng::Director::shared().replaceScene(GxTransitionRoundFade::create(kBackKeyTransitionSeconds, level_screen::scene()));
+    eng::Director::shared().replaceScene(
+        GxTransitionRoundFade::create(kBackKeyTransitionSeconds, level_screen::scene()));
 }
 
 void LevelScene::hide_button() {

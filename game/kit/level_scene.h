@@ -27,11 +27,11 @@ struct LevelFrame {
     int levelTag = 0;
     TexturePurge purge = TexturePurge::Unused;
     bool touchAtStart = true;
-    float touchOnAfter = 0;           // with touchAtStart false: seconds until touch comes on (0: the level does it)
+    float touchOnAfter = 0;  // with touchAtStart false: seconds until touch comes on (0: the level does it)
     int settingPanelZ = 1000;
     int particleLayerZ = 1000;
-    bool settingsInRow = false;       // issettingverticle
-    bool fullScreenAd = true;         // every level but the dress-up level asks for one
+    bool settingsInRow = false;  // issettingverticle
+    bool fullScreenAd = true;    // every level but the dress-up level asks for one
     // Navigation targets: a scene constructor each; nullptr means none.
     std::function<eng::Scene*()> nextTarget;
     std::function<eng::Scene*()> previousTarget;
@@ -40,10 +40,10 @@ struct LevelFrame {
     eng::Vec2 nextPosition{960, 700};
     eng::Vec2 previousPosition{160, 700};
     int navigationZ = 1000;
-    bool backKeyLocks = true;         // the rock and repair levels' back key takes no lock
-    float backKeyAfter = 2.0f;        // setKeypadEnable delay
-    bool bannerSqueeze = true;        // ScaleMyView_Init at creation
-    bool followBanner = true;         // ScaleMyView every frame
+    bool backKeyLocks = true;   // the rock and repair levels' back key takes no lock
+    float backKeyAfter = 2.0f;  // setKeypadEnable delay
+    bool bannerSqueeze = true;  // ScaleMyView_Init at creation
+    bool followBanner = true;   // ScaleMyView every frame
     // End of level.
     float celebrationDelay = 0;
     float awardDelay = 1, removeDelay = 6, panelDelay = 7;
@@ -53,15 +53,15 @@ struct LevelFrame {
     std::vector<std::string> praiseClips;
     int praiseModulus = 0;
     PraiseGuard praiseGuard = PraiseGuard::None;
-    float praiseGuardSeconds = 2;     // the flag guard's time; the touch guard always takes 0.5 s
+    float praiseGuardSeconds = 2;  // the flag guard's time; the touch guard always takes 0.5 s
 };
 
 // Parts the settings panel's share leaves out of the screenshot, besides the
 // navigation buttons (which ones it hides is chosen by which_level).
 struct ShotParts {
-    eng::Node* pauseButton = nullptr;       // the bucket and house-fire games
-    std::vector<eng::Node*> panels;         // the dress-up and decorating levels' panels and buttons
-    eng::Node* deleteButton = nullptr;      // the decorating level's delete button (tag 955877)
+    eng::Node* pauseButton = nullptr;   // the bucket and house-fire games
+    std::vector<eng::Node*> panels;     // the dress-up and decorating levels' panels and buttons
+    eng::Node* deleteButton = nullptr;  // the decorating level's delete button (tag 955877)
 };
 
 class LevelScene : public eng::Layer {

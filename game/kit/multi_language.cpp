@@ -22,8 +22,8 @@ std::string OkuMultiLanguageString(const std::string& key) {
     }
     const auto& texts = columns->array();
     if (LanguageID < 0 || static_cast<size_t>(LanguageID) >= texts.size()) {
-        eng::logf("OkuMultiLanguageString: \"%s\" has %zu columns, none for language %d", key.c_str(),
-                  texts.size(), LanguageID);
+        eng::logf("OkuMultiLanguageString: \"%s\" has %zu columns, none for language %d", key.c_str(), texts.size(),
+                  LanguageID);
         return std::string();
     }
     const eng::PlistValue& text = texts[static_cast<size_t>(LanguageID)];

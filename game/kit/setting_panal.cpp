@@ -64,13 +64,21 @@ struct ShotRule {
 // Levels not listed (the jungle level among them) hide nothing, not even their
 // navigation buttons.
 const ShotRule kShotRules[] = {
-    {72, ShotExtras::PauseButton},  // bucket game
-    {71, ShotExtras::PauseButton},  // house-fire game
+    {72, ShotExtras::PauseButton},           // bucket game
+    {71, ShotExtras::PauseButton},           // house-fire game
     {4, ShotExtras::PanelsAndDeleteButton},  // decorating
-    {1, ShotExtras::Panels},        // dress-up
-    {3, ShotExtras::None},   {5, ShotExtras::None},   {6, ShotExtras::None},   {8, ShotExtras::None},
-    {9, ShotExtras::None},   {10, ShotExtras::None},  {22, ShotExtras::None},  {121, ShotExtras::None},
-    {122, ShotExtras::None}, {256, ShotExtras::None}, {789, ShotExtras::None},
+    {1, ShotExtras::Panels},                 // dress-up
+    {3, ShotExtras::None},
+    {5, ShotExtras::None},
+    {6, ShotExtras::None},
+    {8, ShotExtras::None},
+    {9, ShotExtras::None},
+    {10, ShotExtras::None},
+    {22, ShotExtras::None},
+    {121, ShotExtras::None},
+    {122, ShotExtras::None},
+    {256, ShotExtras::None},
+    {789, ShotExtras::None},
 };
 
 const ShotRule* shotRuleFor(int levelTag) {
@@ -173,8 +181,8 @@ eng::Action* SettingPanal::PanelFlip(float targetScale, bool closing, float dela
     const float turn = closing ? -kHalfTurn : kHalfTurn;
     std::vector<eng::FiniteTimeAction*> steps;
     if (delay > 0) steps.push_back(eng::DelayTime::create(delay));
-    steps.push_back(eng::Spawn::create({eng::RotateBy::create(kFoldSeconds, turn),
-                                        eng::ScaleTo::create(kFoldSeconds, 1, kFlatScaleY)}));
+    steps.push_back(eng::Spawn::create(
+        {eng::RotateBy::create(kFoldSeconds, turn), eng::ScaleTo::create(kFoldSeconds, 1, kFlatScaleY)}));
     steps.push_back(eng::Spawn::create({eng::EaseBackInOut::create(eng::ScaleTo::create(kUnfoldSeconds, targetScale)),
                                         eng::JumpBy::create(kUnfoldSeconds, {0, 0}, kJumpHeight, kJumps),
                                         eng::RotateBy::create(kUnfoldSeconds, turn)}));

@@ -149,7 +149,8 @@ void DesktopLoop::toggleFullScreen() {
 }
 
 void DesktopLoop::screenshot() {
-    const std::string path = eng::FileUtils::shared().writablePath() + "desktop-" + std::to_string(++screenshots_) + ".png";
+    const std::string path =
+        eng::FileUtils::shared().writablePath() + "desktop-" + std::to_string(++screenshots_) + ".png";
     if (eng::captureFrame(path)) eng::logf("host: screenshot written to %s", path.c_str());
 }
 
@@ -175,62 +176,62 @@ void DesktopLoop::handle(Session& session, const SDL_Event& event) {
     const float sy = windowH > 0 ? static_cast<float>(drawH) / static_cast<float>(windowH) : 1.0f;
 
     switch (event.type) {
-    case SDL_QUIT:
-        quit_ = true;
-        break;
-    case SDL_WINDOWEVENT:
-        switch (event.window.event) {
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
-            followDrawableSize();
+        case SDL_QUIT:
+            quit_ = true;
             break;
-        case SDL_WINDOWEVENT_MINIMIZED:
-            if (!minimised_) {
-                minimised_ = true;
-                session.post(ScriptEvent::simple(ScriptOp::Background));
+        case SDL_WINDOWEVENT:
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    followDrawableSize();
+                    break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    if (!minimised_) {
+                        minimised_ = true;
+                        session.post(ScriptEvent::simple(ScriptOp::Background));
+                    }
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                    if (minimised_) {
+                        minimised_ = false;
+                        session.post(ScriptEvent::simple(ScriptOp::Foreground));
+                    }
+                    break;
+                default:
+                    break;
             }
             break;
-        case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_MAXIMIZED:
-            if (minimised_) {
-                minimised_ = false;
-                session.post(ScriptEvent::simple(ScriptOp::Foreground));
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
+            pointer(event.type == SDL_MOUSEBUTTONDOWN ? kBegan : kEnded, FingerMap::kMouse,
+                    static_cast<float>(event.button.x) * sx, static_cast<float>(event.button.y) * sy);
+            break;
+        case SDL_MOUSEMOTION:
+            if (event.motion.which == SDL_TOUCH_MOUSEID || !(event.motion.state & SDL_BUTTON_LMASK)) break;
+            pointer(kMoved, FingerMap::kMouse, static_cast<float>(event.motion.x) * sx,
+                    static_cast<float>(event.motion.y) * sy);
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            const int phase = event.type == SDL_FINGERDOWN ? kBegan : event.type == SDL_FINGERMOTION ? kMoved : kEnded;
+            pointer(phase, static_cast<int64_t>(event.tfinger.fingerId), event.tfinger.x * static_cast<float>(drawW),
+                    event.tfinger.y * static_cast<float>(drawH));
+            break;
+        }
+        case SDL_KEYDOWN:
+            if (event.key.repeat) break;
+            if (isBackKey(event.key.keysym)) {
+                if (!minimised_) eng::Director::shared().queueBackKey();
+            } else if (isFullScreenKey(event.key.keysym)) {
+                toggleFullScreen();
+            } else if (event.key.keysym.sym == SDLK_F12) {
+                screenshot();
             }
             break;
         default:
             break;
-        }
-        break;
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
-        if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
-        pointer(event.type == SDL_MOUSEBUTTONDOWN ? kBegan : kEnded, FingerMap::kMouse,
-                static_cast<float>(event.button.x) * sx, static_cast<float>(event.button.y) * sy);
-        break;
-    case SDL_MOUSEMOTION:
-        if (event.motion.which == SDL_TOUCH_MOUSEID || !(event.motion.state & SDL_BUTTON_LMASK)) break;
-        pointer(kMoved, FingerMap::kMouse, static_cast<float>(event.motion.x) * sx,
-                static_cast<float>(event.motion.y) * sy);
-        break;
-    case SDL_FINGERDOWN:
-    case SDL_FINGERMOTION:
-    case SDL_FINGERUP: {
-        const int phase = event.type == SDL_FINGERDOWN ? kBegan : event.type == SDL_FINGERMOTION ? kMoved : kEnded;
-        pointer(phase, static_cast<int64_t>(event.tfinger.fingerId), event.tfinger.x * static_cast<float>(drawW),
-                event.tfinger.y * static_cast<float>(drawH));
-        break;
-    }
-    case SDL_KEYDOWN:
-        if (event.key.repeat) break;
-        if (isBackKey(event.key.keysym)) {
-            if (!minimised_) eng::Director::shared().queueBackKey();
-        } else if (isFullScreenKey(event.key.keysym)) {
-            toggleFullScreen();
-        } else if (event.key.keysym.sym == SDLK_F12) {
-            screenshot();
-        }
-        break;
-    default:
-        break;
     }
 }
 

@@ -21,8 +21,8 @@ ParsedDesktopOptions parseDesktopOptions(const std::vector<std::string>& args) {
             o.fullScreen = true;
             continue;
         }
-        const bool takesValue = name == "--writable" || name == "--assets" || name == "--seed" ||
-                                name == "--start" || name == "--log" || name == "--seconds";
+        const bool takesValue = name == "--writable" || name == "--assets" || name == "--seed" || name == "--start" ||
+                                name == "--log" || name == "--seconds";
         if (!takesValue) return fail("unknown option " + name);
         if (i + 1 >= args.size()) return fail(name + " needs a value");
         const std::string& value = args[++i];
@@ -36,11 +36,13 @@ ParsedDesktopOptions parseDesktopOptions(const std::vector<std::string>& args) {
             o.logPath = value;
         } else if (name == "--seed") {
             uint32_t seed = 0;
-            if (!headless::parseUint32(value, seed)) return fail("--seed needs a whole number from 0 to 4294967295, not '" + value + "'");
+            if (!headless::parseUint32(value, seed))
+                return fail("--seed needs a whole number from 0 to 4294967295, not '" + value + "'");
             o.session.seed = seed;
         } else {
             double seconds = 0;
-            if (!headless::parseSeconds(value, seconds)) return fail("--seconds needs a number of seconds (0 or more), not '" + value + "'");
+            if (!headless::parseSeconds(value, seconds))
+                return fail("--seconds needs a number of seconds (0 or more), not '" + value + "'");
             o.seconds = seconds;
         }
     }

@@ -48,8 +48,8 @@ int main(int argc, char** argv) {
     fb::desktop::SdlGlContext::requestGlesAttributes();
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (parsed.options.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_Window* window = SDL_CreateWindow("Fire Brigade", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          kDefaultWidth, kDefaultHeight, flags);
+    SDL_Window* window = SDL_CreateWindow("Fire Brigade", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kDefaultWidth,
+                                          kDefaultHeight, flags);
     if (!window) {
         std::string why = SDL_GetError();
         SDL_Quit();

@@ -103,7 +103,8 @@ void SdlAudio::playBackgroundMusic(const std::string& file, bool loop) {
         reportOnce(file, std::string("cannot be decoded (") + Mix_GetError() + ")");
         return;
     }
-    if (Mix_PlayMusic(music_, loop ? -1 : 1) != 0) eng::logf("audio: %s did not start (%s)", file.c_str(), Mix_GetError());
+    if (Mix_PlayMusic(music_, loop ? -1 : 1) != 0)
+        eng::logf("audio: %s did not start (%s)", file.c_str(), Mix_GetError());
 }
 
 void SdlAudio::stopBackgroundMusic() {
@@ -132,7 +133,8 @@ void SdlAudio::playEffect(unsigned id, const std::string& file, bool loop) {
         return;
     }
     Mix_Volume(channel, effectsVolume_);
-    if (static_cast<size_t>(channel) >= channelEffect_.size()) channelEffect_.resize(static_cast<size_t>(channel) + 1, 0);
+    if (static_cast<size_t>(channel) >= channelEffect_.size())
+        channelEffect_.resize(static_cast<size_t>(channel) + 1, 0);
     channelEffect_[static_cast<size_t>(channel)] = id;
 }
 

@@ -52,7 +52,7 @@ private:
     std::map<std::string, Mix_Chunk*> chunks_;  // null entries: files that cannot be played
     std::vector<unsigned> channelEffect_;       // the effect last started on each channel
     std::set<std::string> reported_;
-    int effectsVolume_ = 128;                   // the mixer's scale, 0 to 128
+    int effectsVolume_ = 128;  // the mixer's scale, 0 to 128
 };
 
 }  // namespace fb::desktop

@@ -3,8 +3,8 @@
 // standard error; the log's stream carries nothing but the log.
 #include <cstdio>
 #include <fstream>
-#include <memory>
 #include <iostream>
+#include <memory>
 
 #include "engine/platform/files.h"
 #include "engine/platform/log.h"
@@ -56,7 +56,8 @@ int main(int argc, char** argv) {
     fb::headless::ParsedScript script;
     script.ok = true;
     if (!options.scriptPath.empty()) {
-        if (!readScript(options.scriptPath, script)) return complain("cannot read the script " + options.scriptPath, kRunError);
+        if (!readScript(options.scriptPath, script))
+            return complain("cannot read the script " + options.scriptPath, kRunError);
         if (!script.ok) {
             std::fputs(script.error.c_str(), stderr);
             return complain("the script has errors, nothing was run", kUsageError);

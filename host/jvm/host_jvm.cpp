@@ -157,13 +157,15 @@ jobject makeClassLoader(JNIEnv* env, const std::string& path, std::string& error
         jmethodID fileInit = env->GetMethodID(fileClass, "<init>", "(Ljava/lang/String;)V");
         jmethodID toUri = env->GetMethodID(fileClass, "toURI", "()Ljava/net/URI;");
         jmethodID toUrl = env->GetMethodID(uriClass, "toURL", "()Ljava/net/URL;");
-        jmethodID systemLoader = env->GetStaticMethodID(loaderClass, "getSystemClassLoader", "()Ljava/lang/ClassLoader;");
+        jmethodID systemLoader =
+            env->GetStaticMethodID(loaderClass, "getSystemClassLoader", "()Ljava/lang/ClassLoader;");
         jmethodID loaderInit = env->GetMethodID(urlLoaderClass, "<init>", "([Ljava/net/URL;Ljava/lang/ClassLoader;)V");
         jobject file = env->ExceptionCheck() ? nullptr : env->NewObject(fileClass, fileInit, text);
         jobject uri = file && !env->ExceptionCheck() ? env->CallObjectMethod(file, toUri) : nullptr;
         jobject url = uri && !env->ExceptionCheck() ? env->CallObjectMethod(uri, toUrl) : nullptr;
         jobjectArray urls = url && !env->ExceptionCheck() ? env->NewObjectArray(1, urlClass, url) : nullptr;
-        jobject parent = urls && !env->ExceptionCheck() ? env->CallStaticObjectMethod(loaderClass, systemLoader) : nullptr;
+        jobject parent =
+            urls && !env->ExceptionCheck() ? env->CallStaticObjectMethod(loaderClass, systemLoader) : nullptr;
         jobject loader =
             parent && !env->ExceptionCheck() ? env->NewObject(urlLoaderClass, loaderInit, urls, parent) : nullptr;
         if (loader && !env->ExceptionCheck()) result = env->NewGlobalRef(loader);
@@ -173,9 +175,9 @@ jobject makeClassLoader(JNIEnv* env, const std::string& path, std::string& error
     }
     std::string thrown = takeException(env);
     if (!result) error = "could not make a class loader for " + path + (thrown.empty() ? "" : ": " + thrown);
-    for (jobject ref : {static_cast<jobject>(fileClass), static_cast<jobject>(uriClass),
-                        static_cast<jobject>(urlClass), static_cast<jobject>(loaderClass),
-                        static_cast<jobject>(urlLoaderClass), static_cast<jobject>(text)}) {
+    for (jobject ref :
+         {static_cast<jobject>(fileClass), static_cast<jobject>(uriClass), static_cast<jobject>(urlClass),
+          static_cast<jobject>(loaderClass), static_cast<jobject>(urlLoaderClass), static_cast<jobject>(text)}) {
         if (ref) env->DeleteLocalRef(ref);
     }
     return result;

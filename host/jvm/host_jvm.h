@@ -36,7 +36,7 @@ struct NativeClass {
 class HostJvm {
 public:
     struct Start {
-        JavaVM* vm = nullptr;     // null: no JVM; `error` says why
+        JavaVM* vm = nullptr;      // null: no JVM; `error` says why
         jobject loader = nullptr;  // a global reference; null when the classes are on the class path
         bool created = false;      // false: an existing JVM was joined
         std::string error;

@@ -10,8 +10,8 @@
 namespace fb::jvm {
 
 struct HostLinkOptions {
-    std::string hostClasses;          // empty: defaultHostClasses()
-    std::string writablePath;         // where the share's picture is looked for
+    std::string hostClasses;           // empty: defaultHostClasses()
+    std::string writablePath;          // where the share's picture is looked for
     long long shareAnswerMillis = -1;  // how long the pretend share sheet stays open; negative: never answers
 };
 

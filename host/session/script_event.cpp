@@ -6,7 +6,7 @@
 namespace fb {
 
 namespace {
-const char* const kOpNames[] = {"down", "move", "up", "tap", "drag", "back",
+const char* const kOpNames[] = {"down",       "move",       "up",     "tap",        "drag",      "back",
                                 "background", "foreground", "banner", "share-done", "screenshot"};
 }
 

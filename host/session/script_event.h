@@ -25,11 +25,11 @@ enum class ScriptOp {
 struct ScriptEvent {
     double time = 0;  // seconds from the start
     ScriptOp op = ScriptOp::Back;
-    int id = 0;               // finger of down, move, up
-    float x = 0, y = 0;       // design units, y up
-    float x2 = 0, y2 = 0;     // drag's end
-    double seconds = 0;       // drag's duration
-    std::string text;         // banner value, screenshot file
+    int id = 0;            // finger of down, move, up
+    float x = 0, y = 0;    // design units, y up
+    float x2 = 0, y2 = 0;  // drag's end
+    double seconds = 0;    // drag's duration
+    std::string text;      // banner value, screenshot file
 
     static ScriptEvent touch(ScriptOp op, int id, float x, float y, double time = 0);
     static ScriptEvent tap(float x, float y, double time = 0);

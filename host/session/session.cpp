@@ -118,8 +118,9 @@ bool Session::setUpPlatform() {
     previousSink = eng::setEventSink([this](const std::string& type, const nlohmann::json& fields) {
         if (listener_) listener_(SessionEvent{frame_, type, fields});
     });
-    eng::Director::shared().setSceneObserver(
-        [](eng::Scene* scene) { eng::emitEvent("scene", {{"name", scene->className()}}); });
+    eng::Director::shared().setSceneObserver([](eng::Scene* scene) {
+        eng::emitEvent("scene", {{"name", scene->className()}});
+    });
 
     previousSearchPaths = eng::FileUtils::shared().searchPaths();
     previousWritable = eng::FileUtils::shared().writablePathSetting();
@@ -236,48 +237,48 @@ void Session::runUntil(uint64_t frame) {
 void Session::apply(const ScriptEvent& event) {
     eng::Director& director = eng::Director::shared();
     switch (event.op) {
-    case ScriptOp::Down:
-    case ScriptOp::Move:
-    case ScriptOp::Up:
-        if (background_) {
-            eng::logf("host: %s of finger %d ignored in the background", scriptOpName(event.op), event.id);
-        } else {
-            director.queueTouch(phaseOf(event.op), event.id, {event.x, event.y});
-        }
-        break;
-    case ScriptOp::Tap:
-    case ScriptOp::Drag:
-        scheduleAt(frame_, event);
-        break;
-    case ScriptOp::Back:
-        if (background_) eng::logf("host: back ignored in the background");
-        else director.queueBackKey();
-        break;
-    case ScriptOp::Background:
-        if (background_) {
-            eng::logf("host: background ignored, the game is already in the background");
+        case ScriptOp::Down:
+        case ScriptOp::Move:
+        case ScriptOp::Up:
+            if (background_) {
+                eng::logf("host: %s of finger %d ignored in the background", scriptOpName(event.op), event.id);
+            } else {
+                director.queueTouch(phaseOf(event.op), event.id, {event.x, event.y});
+            }
             break;
-        }
-        background_ = true;
-        if (eng::Application* app = application()) app->applicationDidEnterBackground();
-        break;
-    case ScriptOp::Foreground:
-        if (!background_) {
-            eng::logf("host: foreground ignored, the game is not in the background");
+        case ScriptOp::Tap:
+        case ScriptOp::Drag:
+            scheduleAt(frame_, event);
             break;
-        }
-        if (eng::Application* app = application()) app->applicationWillEnterForeground();
-        background_ = false;
-        break;
-    case ScriptOp::Banner:
-        callHost("banner", event.text);
-        break;
-    case ScriptOp::ShareDone:
-        callHost("share-done", "");
-        break;
-    case ScriptOp::Screenshot:
-        takeScreenshot(event.text);
-        break;
+        case ScriptOp::Back:
+            if (background_) eng::logf("host: back ignored in the background");
+            else director.queueBackKey();
+            break;
+        case ScriptOp::Background:
+            if (background_) {
+                eng::logf("host: background ignored, the game is already in the background");
+                break;
+            }
+            background_ = true;
+            if (eng::Application* app = application()) app->applicationDidEnterBackground();
+            break;
+        case ScriptOp::Foreground:
+            if (!background_) {
+                eng::logf("host: foreground ignored, the game is not in the background");
+                break;
+            }
+            if (eng::Application* app = application()) app->applicationWillEnterForeground();
+            background_ = false;
+            break;
+        case ScriptOp::Banner:
+            callHost("banner", event.text);
+            break;
+        case ScriptOp::ShareDone:
+            callHost("share-done", "");
+            break;
+        case ScriptOp::Screenshot:
+            takeScreenshot(event.text);
+            break;
     }
 }
 

@@ -22,8 +22,7 @@ fb::SessionOptions Harness::withWritable(fb::SessionOptions options, std::string
     return options;
 }
 
-Harness::Harness(fb::SessionOptions options)
-    : session_(withWritable(std::move(options), ownFolder_)) {
+Harness::Harness(fb::SessionOptions options) : session_(withWritable(std::move(options), ownFolder_)) {
     session_.setEventListener([this](const RecordedEvent& e) { events_.push_back(e); });
 }
 
@@ -91,9 +90,7 @@ void Harness::background() { apply(fb::ScriptEvent::simple(fb::ScriptOp::Backgro
 void Harness::foreground() { apply(fb::ScriptEvent::simple(fb::ScriptOp::Foreground)); }
 void Harness::banner(const std::string& text) { apply(fb::ScriptEvent::withText(fb::ScriptOp::Banner, text)); }
 void Harness::shareDone() { apply(fb::ScriptEvent::simple(fb::ScriptOp::ShareDone)); }
-void Harness::screenshot(const std::string& file) {
-    apply(fb::ScriptEvent::withText(fb::ScriptOp::Screenshot, file));
-}
+void Harness::screenshot(const std::string& file) { apply(fb::ScriptEvent::withText(fb::ScriptOp::Screenshot, file)); }
 
 std::string Harness::sceneName() const {
     eng::Scene* s = scene();

@@ -57,9 +57,9 @@ TEST(DesktopFingers, SwitchingMultiTouchOffKeepsThePressedFingersUntilTheyLift) 
 }
 
 TEST(DesktopOptions, ReadsTheHeadlessHostsOptionsAndItsOwn) {
-    auto parsed = fb::desktop::parseDesktopOptions({"--writable", "/tmp/w", "--assets", "/tmp/a", "--seed", "42",
-                                                    "--start", "Mainscreen", "--log", "e.jsonl", "--seconds",
-                                                    "2.5", "--full-screen"});
+    auto parsed =
+        fb::desktop::parseDesktopOptions({"--writable", "/tmp/w", "--assets", "/tmp/a", "--seed", "42", "--start",
+                                          "Mainscreen", "--log", "e.jsonl", "--seconds", "2.5", "--full-screen"});
     ASSERT_TRUE(parsed.ok) << parsed.error;
     const auto& o = parsed.options;
     EXPECT_EQ(o.session.writableDir, "/tmp/w");
@@ -84,11 +84,8 @@ TEST(DesktopOptions, BadValuesAndUnknownOptionsAreErrorsNamingTheOption) {
         std::string mention;
     };
     const Case cases[] = {
-        {{"--seed", "-1"}, "--seed"},
-        {{"--seed", "4294967296"}, "--seed"},
-        {{"--seconds", "3s"}, "--seconds"},
-        {{"--writable"}, "--writable"},
-        {{"--script", "x"}, "--script"},
+        {{"--seed", "-1"}, "--seed"},   {{"--seed", "4294967296"}, "--seed"}, {{"--seconds", "3s"}, "--seconds"},
+        {{"--writable"}, "--writable"}, {{"--script", "x"}, "--script"},
     };
     for (const Case& c : cases) {
         auto parsed = fb::desktop::parseDesktopOptions(c.args);

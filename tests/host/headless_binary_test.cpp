@@ -4,12 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include "engine/media/image.h"
 #include "engine/platform/files.h"
 #include "engine/render/headless_gl_context.h"
 #include "host/jvm/host_jvm.h"
 #include "host/jvm/host_link.h"
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -116,7 +116,6 @@ const char* const kScript =
     "1.5  foreground\n"
     "2    back\n";
 
-
 TEST_F(HeadlessBinary, LogLinesAreJsonWithTimeFrameAndTypeFirst) {
     std::string script = file("session.txt", kScript);
     Outcome r = run({"--script", script, "--writable", dir + "/w", "--seconds", "3", "--seed", "9"});
@@ -154,8 +153,8 @@ TEST_F(HeadlessBinary, LogLinesAreJsonWithTimeFrameAndTypeFirst) {
 
 TEST_F(HeadlessBinary, LogMatchesTheHarnessOnTheSameScript) {
     std::string script = file("session.txt", kScript);
-    Outcome r = run({"--script", script, "--writable", dir + "/w1", "--seconds", "4", "--random", "1,2", "--date",
-                     "2030-06-15"});
+    Outcome r = run(
+        {"--script", script, "--writable", dir + "/w1", "--seconds", "4", "--random", "1,2", "--date", "2030-06-15"});
     ASSERT_EQ(r.code, 0) << r.err;
 
     fb::SessionOptions options;
@@ -178,7 +177,8 @@ TEST_F(HeadlessBinary, LogMatchesTheHarnessOnTheSameScript) {
     }
     EXPECT_EQ(r.lines(), expected);
     bool sawTitle = false;
-    for (const auto& line : expected) sawTitle |= line.find("\"type\":\"scene\",\"name\":\"Mainscreen\"") != std::string::npos;
+    for (const auto& line : expected)
+        sawTitle |= line.find("\"type\":\"scene\",\"name\":\"Mainscreen\"") != std::string::npos;
     EXPECT_TRUE(sawTitle) << "the game opens with its title screen";
 }
 

@@ -282,18 +282,20 @@ TEST_F(JavaHostTest, TheBridgeClassNativesReachTheBoundFunctions) {
 TEST_F(JavaHostTest, EachRendererStartUpReachesNativeInitWithTheSurfaceSize) {
     EXPECT_TRUE(HostJvm::surfaceCreated(1280, 720));
     EXPECT_TRUE(HostJvm::surfaceCreated(640, 480));  // the context was made again
-    EXPECT_EQ(calls().take(), (std::vector<std::string>{"nativeInit 1280x720 on a renderer",
-                                                        "nativeInit 640x480 on a renderer"}));
+    EXPECT_EQ(calls().take(),
+              (std::vector<std::string>{"nativeInit 1280x720 on a renderer", "nativeInit 640x480 on a renderer"}));
 }
 
 TEST_F(JavaHostTest, AMissingNativeIsReportedNotBound) {
     std::string error;
-    const fb::jvm::NativeClass wrong{kBridge, {{"saveShareCallback", "(I)V", reinterpret_cast<void*>(&fakeShareCallback)}}};
+    const fb::jvm::NativeClass wrong{kBridge,
+                                     {{"saveShareCallback", "(I)V", reinterpret_cast<void*>(&fakeShareCallback)}}};
     EXPECT_FALSE(HostJvm::registerNatives(wrong, error));
     EXPECT_NE(error.find("saveShareCallback"), std::string::npos) << error;
     EXPECT_FALSE(JniBridge::env()->ExceptionCheck());
 
-    const fb::jvm::NativeClass noClass{"com/example/NoSuchHost", {{"x", "()V", reinterpret_cast<void*>(&fakeShareCallback)}}};
+    const fb::jvm::NativeClass noClass{"com/example/NoSuchHost",
+                                       {{"x", "()V", reinterpret_cast<void*>(&fakeShareCallback)}}};
     EXPECT_FALSE(HostJvm::registerNatives(noClass, error));
     EXPECT_NE(error.find("com/example/NoSuchHost"), std::string::npos) << error;
 }

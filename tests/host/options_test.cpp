@@ -7,9 +7,9 @@ namespace {
 using fb::headless::parseOptions;
 
 TEST(HeadlessOptions, EveryOptionReachesItsField) {
-    auto parsed = parseOptions({"--seconds", "2.5", "--script", "-", "--seed", "4294967295", "--random", "7,0,4294967295",
-                                "--date", "2024-02-29", "--writable", "/tmp/w", "--assets", "/tmp/a", "--start",
-                                "EngineDemoNext", "--log", "out.jsonl"});
+    auto parsed = parseOptions({"--seconds", "2.5", "--script", "-", "--seed", "4294967295", "--random",
+                                "7,0,4294967295", "--date", "2024-02-29", "--writable", "/tmp/w", "--assets", "/tmp/a",
+                                "--start", "EngineDemoNext", "--log", "out.jsonl"});
     ASSERT_TRUE(parsed.ok) << parsed.error;
     const auto& o = parsed.options;
     ASSERT_TRUE(o.seconds.has_value());
@@ -92,8 +92,8 @@ TEST(HeadlessOptions, ValueReaders) {
         bool ok;
         double value;
     };
-    const Seconds seconds[] = {{"0", true, 0}, {"10", true, 10}, {"0.25", true, 0.25}, {"1e1", true, 10},
-                               {" 1", false, 0}, {"1 ", false, 0}, {"-0.5", false, 0}, {"1e999", false, 0}};
+    const Seconds seconds[] = {{"0", true, 0},   {"10", true, 10}, {"0.25", true, 0.25}, {"1e1", true, 10},
+                               {" 1", false, 0}, {"1 ", false, 0}, {"-0.5", false, 0},   {"1e999", false, 0}};
     for (const Seconds& c : seconds) {
         double v = -1;
         EXPECT_EQ(fb::headless::parseSeconds(c.text, v), c.ok) << c.text;

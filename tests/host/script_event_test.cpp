@@ -12,8 +12,8 @@ TEST(ScriptTicks, EventsGoToTheNearestTickButNeverTheLaunch) {
         double seconds;
         uint64_t tick;
     };
-    const Case cases[] = {{0, 1},         {0.001, 1},     {1.0 / 60, 1}, {0.5, 30},         {1, 60},
-                          {1.0083, 60},   {1.0084, 61},   {2.5, 150},    {100.0 / 60, 100}, {-3, 1}};
+    const Case cases[] = {{0, 1},       {0.001, 1},   {1.0 / 60, 1}, {0.5, 30},         {1, 60},
+                          {1.0083, 60}, {1.0084, 61}, {2.5, 150},    {100.0 / 60, 100}, {-3, 1}};
     for (const Case& c : cases) EXPECT_EQ(fb::tickForTime(c.seconds), c.tick) << c.seconds;
     EXPECT_EQ(fb::ticksIn(0), 0u);
     EXPECT_EQ(fb::ticksIn(2.5), 150u);

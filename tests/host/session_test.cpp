@@ -9,17 +9,18 @@
 #include "engine/base/clock.h"
 #include "engine/base/random.h"
 #include "engine/platform/files.h"
-#include "host/headless/script_reader.h"
 #include "engine/platform/jni/jni_bridge.h"
 #include "engine/platform/notifications.h"
 #include "game/app/entry.h"
 #include "game/bridge/host_bridge.h"
+#include "host/headless/script_reader.h"
 #include "tests/harness/harness.h"
 #include "tests/host/host_fixtures.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using eng::TouchPhase;
 using fb_test::Harness;
 using host_test::ButtonProbe;
 using host_test::ButtonProbeApplication;
@@ -27,7 +28,6 @@ using host_test::makeButtonProbeApplication;
 using host_test::NextProbe;
 using host_test::ProbeApplication;
 using host_test::TouchProbe;
-using eng::TouchPhase;
 
 constexpr float kCentreX = 512, kCentreY = 384;
 
@@ -99,14 +99,14 @@ TEST(HostSession, ScriptEventsArriveInTheFrameOfTheirTick) {
     ASSERT_TRUE(h.enterScene(TouchProbe::scene));
     auto* probe = h.layer<TouchProbe>();
     ASSERT_NE(probe, nullptr);
-    h.play(script(
-        "0    tap 5 6\n"           // at launch: delivered from the first frame
-        "0.5  down 3 10 20\n"
-        "0.5  back\n"
-        "0.75 move 3 11 21\n"
-        "1    up 3 12 22\n"
-        "1    screenshot a.png\n"
-        "2    drag 0 0 60 30 0.05\n"));
+    h.play(
+        script("0    tap 5 6\n"  // at launch: delivered from the first frame
+               "0.5  down 3 10 20\n"
+               "0.5  back\n"
+               "0.75 move 3 11 21\n"
+               "1    up 3 12 22\n"
+               "1    screenshot a.png\n"
+               "2    drag 0 0 60 30 0.05\n"));
 
     struct Expected {
         TouchPhase phase;
@@ -115,11 +115,10 @@ TEST(HostSession, ScriptEventsArriveInTheFrameOfTheirTick) {
         int id;
     };
     const Expected expected[] = {
-        {TouchPhase::Began, 1, 5, 6, 0},     {TouchPhase::Ended, 2, 5, 6, 0},
-        {TouchPhase::Began, 30, 10, 20, 3},  {TouchPhase::Moved, 45, 11, 21, 3},
-        {TouchPhase::Ended, 60, 12, 22, 3},  {TouchPhase::Began, 120, 0, 0, 0},
-        {TouchPhase::Moved, 121, 20, 10, 0}, {TouchPhase::Moved, 122, 40, 20, 0},
-        {TouchPhase::Moved, 123, 60, 30, 0}, {TouchPhase::Ended, 123, 60, 30, 0},
+        {TouchPhase::Began, 1, 5, 6, 0},     {TouchPhase::Ended, 2, 5, 6, 0},     {TouchPhase::Began, 30, 10, 20, 3},
+        {TouchPhase::Moved, 45, 11, 21, 3},  {TouchPhase::Ended, 60, 12, 22, 3},  {TouchPhase::Began, 120, 0, 0, 0},
+        {TouchPhase::Moved, 121, 20, 10, 0}, {TouchPhase::Moved, 122, 40, 20, 0}, {TouchPhase::Moved, 123, 60, 30, 0},
+        {TouchPhase::Ended, 123, 60, 30, 0},
     };
     ASSERT_EQ(probe->seen.size(), std::size(expected));
     for (size_t i = 0; i < std::size(expected); ++i) {
@@ -158,8 +157,8 @@ TEST(HostSession, HarnessInputIsDeliveredBeforeTheCallReturns) {
     std::vector<std::pair<TouchPhase, uint64_t>> want = {
         {TouchPhase::Began, 1}, {TouchPhase::Ended, 2}, {TouchPhase::Began, 3}};
     for (uint64_t f = 4; f <= 9; ++f) want.emplace_back(TouchPhase::Moved, f);
-    want.insert(want.end(), {{TouchPhase::Ended, 9}, {TouchPhase::Began, 10}, {TouchPhase::Moved, 14},
-                             {TouchPhase::Ended, 15}});
+    want.insert(want.end(),
+                {{TouchPhase::Ended, 9}, {TouchPhase::Began, 10}, {TouchPhase::Moved, 14}, {TouchPhase::Ended, 15}});
     EXPECT_EQ(got, want);
     EXPECT_EQ(probe->backs, std::vector<uint64_t>{16});
 }
@@ -168,12 +167,12 @@ TEST(HostSession, BackgroundStopsTheGameButNotTheHostClock) {
     std::vector<std::string> calls;
     Harness h;
     ASSERT_TRUE(h.startGame([&] { return std::make_unique<ProbeApplication>(calls); }));
-    h.play(script(
-        "1    background\n"
-        "1.5  background\n"
-        "1.5  tap 10 10\n"
-        "2    foreground\n"
-        "2.5  foreground\n"));
+    h.play(
+        script("1    background\n"
+               "1.5  background\n"
+               "1.5  tap 10 10\n"
+               "2    foreground\n"
+               "2.5  foreground\n"));
     h.stepSeconds(0.5);
     EXPECT_EQ(h.frame(), 180u);
     // Frames 60 to 119 were not stepped.
@@ -393,8 +392,8 @@ TEST(HostSession, HostCallbacksReachTheGameOrTheLog) {
     h.session().setHostCallback("share-done", nullptr);
     h.banner("12");
     h.shareDone();
-    EXPECT_EQ(h.logLines(), (std::vector<std::string>{"host: banner \"12\" has no handler",
-                                                      "host: share-done has no handler"}));
+    EXPECT_EQ(h.logLines(),
+              (std::vector<std::string>{"host: banner \"12\" has no handler", "host: share-done has no handler"}));
 }
 
 TEST(HostSession, EveryRunStartsWithTheGamesStartValues) {

@@ -15,10 +15,10 @@ JavaVM* createJvm() {
 
     std::vector<std::string> texts = {
         std::string("-Djava.class.path=") + FB_JAVA_TEST_CLASSPATH,
-        "-Xrs",                 // leave SIGINT, SIGTERM, SIGQUIT and SIGHUP to the process
-        "-Xcheck:jni",          // misuse of JNI fails loudly in tests instead of corrupting state
-        "-XX:+UseSerialGC",     // fewer VM threads
-        "-XX:-UsePerfData",     // no shared-memory statistics file
+        "-Xrs",              // leave SIGINT, SIGTERM, SIGQUIT and SIGHUP to the process
+        "-Xcheck:jni",       // misuse of JNI fails loudly in tests instead of corrupting state
+        "-XX:+UseSerialGC",  // fewer VM threads
+        "-XX:-UsePerfData",  // no shared-memory statistics file
         "-Xmx128m",
     };
     std::vector<JavaVMOption> options(texts.size());

@@ -137,12 +137,24 @@ bool convertArg(const JniArg& arg, const std::string& type, jvalue& out, std::ve
         if (arg.kind() != Kind::Integer && arg.kind() != Kind::Boolean) return false;
         const int64_t value = arg.integer();
         switch (code) {
-            case 'Z': out.z = value != 0 ? JNI_TRUE : JNI_FALSE; break;
-            case 'B': out.b = static_cast<jbyte>(value); break;
-            case 'C': out.c = static_cast<jchar>(value); break;
-            case 'S': out.s = static_cast<jshort>(value); break;
-            case 'I': out.i = static_cast<jint>(value); break;
-            default: out.j = static_cast<jlong>(value); break;
+            case 'Z':
+                out.z = value != 0 ? JNI_TRUE : JNI_FALSE;
+                break;
+            case 'B':
+                out.b = static_cast<jbyte>(value);
+                break;
+            case 'C':
+                out.c = static_cast<jchar>(value);
+                break;
+            case 'S':
+                out.s = static_cast<jshort>(value);
+                break;
+            case 'I':
+                out.i = static_cast<jint>(value);
+                break;
+            default:
+                out.j = static_cast<jlong>(value);
+                break;
         }
         return true;
     }

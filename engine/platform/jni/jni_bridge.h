@@ -33,12 +33,12 @@ public:
     JniArg(T value) : kind_(Kind::Integer), integer_(static_cast<int64_t>(value)) {}  // NOLINT
     template <class T, std::enable_if_t<std::is_floating_point_v<T>, int> = 0>
     JniArg(T value) : kind_(Kind::Real), real_(static_cast<double>(value)) {}  // NOLINT
-    template <class T, std::enable_if_t<std::is_pointer_v<T> &&
-                                            std::is_base_of_v<_jobject, std::remove_pointer_t<T>>, int> = 0>
-    JniArg(T value) : kind_(Kind::Object), object_(value) {}  // NOLINT
-    JniArg(std::nullptr_t) : kind_(Kind::Object) {}  // NOLINT
+    template <class T,
+              std::enable_if_t<std::is_pointer_v<T> && std::is_base_of_v<_jobject, std::remove_pointer_t<T>>, int> = 0>
+    JniArg(T value) : kind_(Kind::Object), object_(value) {}                  // NOLINT
+    JniArg(std::nullptr_t) : kind_(Kind::Object) {}                           // NOLINT
     JniArg(const char* text) : kind_(Kind::Text), text_(text ? text : "") {}  // NOLINT
-    JniArg(const std::string& text) : kind_(Kind::Text), text_(text) {}  // NOLINT
+    JniArg(const std::string& text) : kind_(Kind::Text), text_(text) {}       // NOLINT
 
     Kind kind() const { return kind_; }
     int64_t integer() const { return integer_; }
@@ -97,8 +97,8 @@ public:
     // For host methods whose returned object the caller does not need: it is
     // released straight away.
     template <class... Args>
-    static bool callStaticObject(const std::string& classPath, const std::string& method,
-                                 const std::string& signature, const Args&... args) {
+    static bool callStaticObject(const std::string& classPath, const std::string& method, const std::string& signature,
+                                 const Args&... args) {
         return callStatic(classPath, method, signature, ReturnKind::Object, {JniArg(args)...}, nullptr);
     }
 

@@ -65,7 +65,8 @@ public:
     }
     ~LogCatcher() { eng::setEventSink(previous_); }
     bool contains(const std::string& part) const {
-        for (const auto& l : lines) if (l.find(part) != std::string::npos) return true;
+        for (const auto& l : lines)
+            if (l.find(part) != std::string::npos) return true;
         return false;
     }
     std::vector<std::string> lines;

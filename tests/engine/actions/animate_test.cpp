@@ -68,7 +68,7 @@ TEST_F(AnimateTest, ALoopWithAPauseRepeatedForever) {
         int frame;
         int shown;
     };
-    const Expect expects[] = {{1, 0}, {14, 0}, {15, -1}, {29, -1}, {30, -1}, {209, -1},
+    const Expect expects[] = {{1, 0},   {14, 0},  {15, -1},  {29, -1}, {30, -1},  {209, -1},
                               {210, 0}, {224, 0}, {225, -1}, {420, 0}, {435, -1}, {2100, 0}};
     int at = 0;
     for (const Expect& e : expects) {

@@ -20,7 +20,7 @@ struct NodeState {
 
     static NodeState of(const Sprite* s) {
         return {s->getPosition(), s->getScaleX(), s->getScaleY(), s->getRotation(), s->getOpacity(),
-                s->getColor(), s->isVisible(), s->isFlipX(), s->isFlipY(), s->getTexture()};
+                s->getColor(),    s->isVisible(), s->isFlipX(),   s->isFlipY(),     s->getTexture()};
     }
 };
 
@@ -60,10 +60,22 @@ struct Maker {
 
 std::vector<Maker> everyAction() {
     return {
-        {"move by", [] { return MoveBy::create(0.5, {30, -20}); }},
-        {"move to", [] { return MoveTo::create(0.5, {0, 40}); }},
-        {"jump by", [] { return JumpBy::create(0.5, {30, 0}, 40, 2); }},
-        {"jump to", [] { return JumpTo::create(0.5, {10, 10}, -20, 1); }},
+        {"move by",
+         [] {
+             return MoveBy::create(0.5, {30, -20});
+         }},
+        {"move to",
+         [] {
+             return MoveTo::create(0.5, {0, 40});
+         }},
+        {"jump by",
+         [] {
+             return JumpBy::create(0.5, {30, 0}, 40, 2);
+         }},
+        {"jump to",
+         [] {
+             return JumpTo::create(0.5, {10, 10}, -20, 1);
+         }},
         {"scale to", [] { return ScaleTo::create(0.5, 2, -1); }},
         {"scale by", [] { return ScaleBy::create(0.5, 3); }},
         {"rotate to", [] { return RotateTo::create(0.5, 200); }},
@@ -71,25 +83,46 @@ std::vector<Maker> everyAction() {
         {"fade in", [] { return FadeIn::create(0.5); }},
         {"fade out", [] { return FadeOut::create(0.5); }},
         {"fade to", [] { return FadeTo::create(0.5, 77); }},
-        {"tint to", [] { return TintTo::create(0.5, {1, 2, 3}); }},
+        {"tint to",
+         [] {
+             return TintTo::create(0.5, {1, 2, 3});
+         }},
         {"tint by", [] { return TintBy::create(0.5, -10, 20, 30); }},
         {"delay", [] { return DelayTime::create(0.5); }},
         {"show", [] { return Show::create(); }},
         {"hide", [] { return Hide::create(); }},
-        {"place", [] { return Place::create({5, 6}); }},
+        {"place",
+         [] {
+             return Place::create({5, 6});
+         }},
         {"flip x", [] { return FlipX::create(true); }},
         {"flip y", [] { return FlipY::create(true); }},
         {"call back", [] { return CallFuncN::create([](Node* n) { n->setRotation(n->getRotation() + 7); }); }},
-        {"sequence", [] { return Sequence::create({MoveBy::create(0.2, {5, 0}), Hide::create(), ScaleTo::create(0.2, 0)}); }},
-        {"spawn", [] { return Spawn::create({MoveBy::create(0.4, {5, 0}), RotateBy::create(0.2, 90)}); }},
-        {"repeat", [] { return Repeat::create(JumpBy::create(0.1, {3, 0}, 5, 1), 4); }},
+        {"sequence",
+         [] {
+             return Sequence::create({MoveBy::create(0.2, {5, 0}), Hide::create(), ScaleTo::create(0.2, 0)});
+         }},
+        {"spawn",
+         [] {
+             return Spawn::create({MoveBy::create(0.4, {5, 0}), RotateBy::create(0.2, 90)});
+         }},
+        {"repeat",
+         [] {
+             return Repeat::create(JumpBy::create(0.1, {3, 0}, 5, 1), 4);
+         }},
         {"repeat forever", [] { return RepeatForever::create(RotateBy::create(0.3, 30)); }},
         {"ease", [] { return EaseBackInOut::create(ScaleBy::create(0.5, 2)); }},
-        {"rate ease", [] { return EaseInOut::create(MoveBy::create(0.5, {9, 9}), 3); }},
+        {"rate ease",
+         [] {
+             return EaseInOut::create(MoveBy::create(0.5, {9, 9}), 3);
+         }},
         {"elastic ease", [] { return EaseElasticOut::create(FadeTo::create(0.5, 0), 0.4); }},
         {"animate", [] { return Animate::create(twoFrames()); }},
         {"eased sequence of repeats",
-         [] { return EaseSineIn::create(Sequence::create({Repeat::create(MoveBy::create(0.1, {1, 1}), 3), FadeOut::create(0.2)})); }},
+         [] {
+             return EaseSineIn::create(
+                 Sequence::create({Repeat::create(MoveBy::create(0.1, {1, 1}), 3), FadeOut::create(0.2)}));
+         }},
     };
 }
 
@@ -144,8 +177,16 @@ TEST_F(CloneReverse, AnActionFollowedByItsReverseLeavesTheNodeAsItWas) {
         uint8_t opacity;
     };
     const Case cases[] = {
-        {"move by", [] { return MoveBy::create(1, {30, -20}); }, 255},
-        {"jump by", [] { return JumpBy::create(1, {30, 0}, 40, 2); }, 255},
+        {"move by",
+         [] {
+             return MoveBy::create(1, {30, -20});
+         },
+         255},
+        {"jump by",
+         [] {
+             return JumpBy::create(1, {30, 0}, 40, 2);
+         },
+         255},
         {"scale by per axis", [] { return ScaleBy::create(1, 2, 0.5f); }, 255},
         {"scale by negative", [] { return ScaleBy::create(1, -4); }, 255},
         {"rotate by", [] { return RotateBy::create(1, 270); }, 255},
@@ -155,13 +196,32 @@ TEST_F(CloneReverse, AnActionFollowedByItsReverseLeavesTheNodeAsItWas) {
         {"delay", [] { return DelayTime::create(1); }, 255},
         {"flip x", [] { return FlipX::create(true); }, 255},
         {"hide", [] { return Hide::create(); }, 255},
-        {"sequence", [] { return Sequence::create({MoveBy::create(0.5, {10, 0}), RotateBy::create(0.5, 90), Hide::create()}); }, 255},
-        {"spawn", [] { return Spawn::create({MoveBy::create(1, {100, 0}), ScaleBy::create(0.5, 2)}); }, 255},
-        {"repeat", [] { return Repeat::create(MoveBy::create(0.25, {10, 5}), 3); }, 255},
-        {"back-in ease", [] { return EaseBackIn::create(MoveBy::create(1, {50, 0})); }, 255},
+        {"sequence",
+         [] {
+             return Sequence::create({MoveBy::create(0.5, {10, 0}), RotateBy::create(0.5, 90), Hide::create()});
+         },
+         255},
+        {"spawn",
+         [] {
+             return Spawn::create({MoveBy::create(1, {100, 0}), ScaleBy::create(0.5, 2)});
+         },
+         255},
+        {"repeat",
+         [] {
+             return Repeat::create(MoveBy::create(0.25, {10, 5}), 3);
+         },
+         255},
+        {"back-in ease",
+         [] {
+             return EaseBackIn::create(MoveBy::create(1, {50, 0}));
+         },
+         255},
         {"rate ease", [] { return EaseIn::create(ScaleBy::create(1, 3), 2); }, 255},
         {"elastic ease over a sequence",
-         [] { return EaseElasticOut::create(Sequence::create({MoveBy::create(0.5, {0, 40}), TintBy::create(0.5, 10, 10, 10)})); },
+         [] {
+             return EaseElasticOut::create(
+                 Sequence::create({MoveBy::create(0.5, {0, 40}), TintBy::create(0.5, 10, 10, 10)}));
+         },
          255},
     };
     for (const Case& c : cases) {

@@ -88,13 +88,21 @@ TEST_F(CustomActions, StoppingAnyWrapperStopsTheSoundOnce) {
     };
     const Case cases[] = {
         {"alone", [](SoundAction* s) { return s; }},
-        {"in a sequence", [](SoundAction* s) { return Sequence::create({DelayTime::create(0.1), s, DelayTime::create(1)}); }},
-        {"in a spawn", [](SoundAction* s) { return Spawn::create({s, MoveBy::create(3, {1, 0})}); }},
+        {"in a sequence",
+         [](SoundAction* s) {
+             return Sequence::create({DelayTime::create(0.1), s, DelayTime::create(1)});
+         }},
+        {"in a spawn",
+         [](SoundAction* s) {
+             return Spawn::create({s, MoveBy::create(3, {1, 0})});
+         }},
         {"in a repeat", [](SoundAction* s) { return Repeat::create(s, 5); }},
         {"in a repeat forever", [](SoundAction* s) { return RepeatForever::create(s); }},
         {"under an ease", [](SoundAction* s) { return EaseSineInOut::create(s); }},
-        {"deep inside", [](SoundAction* s) {
-             return EaseBackOut::create(Sequence::create({Spawn::create({Repeat::create(s, 2), DelayTime::create(0.1)})}));
+        {"deep inside",
+         [](SoundAction* s) {
+             return EaseBackOut::create(
+                 Sequence::create({Spawn::create({Repeat::create(s, 2), DelayTime::create(0.1)})}));
          }},
     };
     struct Stopper {

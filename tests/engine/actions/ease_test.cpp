@@ -101,8 +101,12 @@ TEST(EaseCurves, OutIsInPlayedBackwardsAndInOutIsSymmetric) {
         {"elastic", [](double t) { return elasticIn(t); }, [](double t) { return elasticOut(t); }},
         {"elastic 0.45", [](double t) { return elasticIn(t, 0.45); }, [](double t) { return elasticOut(t, 0.45); }},
     };
-    const Curve symmetric[] = {sineInOut, exponentialInOut, backInOut, bounceInOut,
-                               [](double t) { return elasticInOut(t); }, [](double t) { return rateInOut(t, 3); }};
+    const Curve symmetric[] = {sineInOut,
+                               exponentialInOut,
+                               backInOut,
+                               bounceInOut,
+                               [](double t) { return elasticInOut(t); },
+                               [](double t) { return rateInOut(t, 3); }};
     for (int i = 0; i <= 40; ++i) {
         double t = i / 40.0;
         for (const Pair& p : pairs) EXPECT_NEAR(p.out(t), 1 - p.in(1 - t), 1e-12) << p.name << " at " << t;
@@ -141,8 +145,10 @@ std::vector<EaseCase> everyEase() {
     using namespace curves;
     return {
         {"EaseIn", [](ActionInterval* a) { return EaseIn::create(a, 2.5); }, [](double t) { return rateIn(t, 2.5); }},
-        {"EaseOut", [](ActionInterval* a) { return EaseOut::create(a, 2.5); }, [](double t) { return rateOut(t, 2.5); }},
-        {"EaseInOut", [](ActionInterval* a) { return EaseInOut::create(a, 3); }, [](double t) { return rateInOut(t, 3); }},
+        {"EaseOut", [](ActionInterval* a) { return EaseOut::create(a, 2.5); },
+         [](double t) { return rateOut(t, 2.5); }},
+        {"EaseInOut", [](ActionInterval* a) { return EaseInOut::create(a, 3); },
+         [](double t) { return rateInOut(t, 3); }},
         {"EaseSineIn", [](ActionInterval* a) { return EaseSineIn::create(a); }, sineIn},
         {"EaseSineOut", [](ActionInterval* a) { return EaseSineOut::create(a); }, sineOut},
         {"EaseSineInOut", [](ActionInterval* a) { return EaseSineInOut::create(a); }, sineInOut},
@@ -155,7 +161,8 @@ std::vector<EaseCase> everyEase() {
         {"EaseBounceIn", [](ActionInterval* a) { return EaseBounceIn::create(a); }, bounceIn},
         {"EaseBounceOut", [](ActionInterval* a) { return EaseBounceOut::create(a); }, bounceOut},
         {"EaseBounceInOut", [](ActionInterval* a) { return EaseBounceInOut::create(a); }, bounceInOut},
-        {"EaseElasticIn", [](ActionInterval* a) { return EaseElasticIn::create(a); }, [](double t) { return elasticIn(t); }},
+        {"EaseElasticIn", [](ActionInterval* a) { return EaseElasticIn::create(a); },
+         [](double t) { return elasticIn(t); }},
         {"EaseElasticOut 0.45", [](ActionInterval* a) { return EaseElasticOut::create(a, 0.45); },
          [](double t) { return elasticOut(t, 0.45); }},
         {"EaseElasticInOut", [](ActionInterval* a) { return EaseElasticInOut::create(a); },

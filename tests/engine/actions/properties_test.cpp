@@ -56,8 +56,8 @@ TEST_F(ActionProperties, RotateToTakesTheShorterWayAndEndsOnTheAngle) {
         double mid;  // as an angle, up to whole turns
     };
     const Case cases[] = {
-        {0, 90, 45},    {0, 270, -45},  {350, 10, 0},  {10, 350, 0},   {720, 90, 45},
-        {-90, 180, -135}, {0, 180, 90}, {45, 45, 45}, {-400, 0, -20}, {170, -170, 180},
+        {0, 90, 45},      {0, 270, -45}, {350, 10, 0}, {10, 350, 0},   {720, 90, 45},
+        {-90, 180, -135}, {0, 180, 90},  {45, 45, 45}, {-400, 0, -20}, {170, -170, 180},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.from << " to " << c.to);
@@ -148,9 +148,23 @@ TEST_F(ActionProperties, TintsMoveEachChannelAndClamp) {
         Color3B mid, end;
     };
     const Case cases[] = {
-        {"tint to", {255, 255, 255}, [] { return TintTo::create(1, {0, 128, 255}); }, {128, 192, 255}, {0, 128, 255}},
-        {"tint by, clamped", {50, 250, 0}, [] { return TintBy::create(1, -100, 50, 300); }, {0, 255, 150}, {0, 255, 255}},
-        {"tint by, negative", {200, 100, 10}, [] { return TintBy::create(1, -200, -50, 0); }, {100, 75, 10}, {0, 50, 10}},
+        {"tint to",
+         {255, 255, 255},
+         [] {
+             return TintTo::create(1, {0, 128, 255});
+         },
+         {128, 192, 255},
+         {0, 128, 255}},
+        {"tint by, clamped",
+         {50, 250, 0},
+         [] { return TintBy::create(1, -100, 50, 300); },
+         {0, 255, 150},
+         {0, 255, 255}},
+        {"tint by, negative",
+         {200, 100, 10},
+         [] { return TintBy::create(1, -200, -50, 0); },
+         {100, 75, 10},
+         {0, 50, 10}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -180,14 +194,62 @@ TEST_F(ActionProperties, JumpsAndMoves) {
         Vec2 quarter, half, end;  // offsets from the start (100, 100)
     };
     const Case cases[] = {
-        {"move by", [] { return MoveBy::create(1, {100, -40}); }, {25, -10}, {50, -20}, {100, -40}},
-        {"move to", [] { return MoveTo::create(1, {300, 0}); }, {50, -25}, {100, -50}, {200, -100}},
-        {"one jump", [] { return JumpBy::create(1, {100, 0}, 50, 1); }, {25, 37.5f}, {50, 50}, {100, 0}},
-        {"zero jumps is a straight move", [] { return JumpBy::create(1, {100, 40}, 30, 0); }, {25, 10}, {50, 20}, {100, 40}},
-        {"zero jumps in place stays", [] { return JumpBy::create(1, {0, 0}, 30, 0); }, {0, 0}, {0, 0}, {0, 0}},
-        {"negative height dips", [] { return JumpBy::create(1, {0, 0}, -20, 1); }, {0, -15}, {0, -20}, {0, 0}},
-        {"two jumps", [] { return JumpBy::create(1, {0, 0}, 10, 2); }, {0, 10}, {0, 0}, {0, 0}},
-        {"jump to", [] { return JumpTo::create(1, {200, 100}, 50, 1); }, {25, 37.5f}, {50, 50}, {100, 0}},
+        {"move by",
+         [] {
+             return MoveBy::create(1, {100, -40});
+         },
+         {25, -10},
+         {50, -20},
+         {100, -40}},
+        {"move to",
+         [] {
+             return MoveTo::create(1, {300, 0});
+         },
+         {50, -25},
+         {100, -50},
+         {200, -100}},
+        {"one jump",
+         [] {
+             return JumpBy::create(1, {100, 0}, 50, 1);
+         },
+         {25, 37.5f},
+         {50, 50},
+         {100, 0}},
+        {"zero jumps is a straight move",
+         [] {
+             return JumpBy::create(1, {100, 40}, 30, 0);
+         },
+         {25, 10},
+         {50, 20},
+         {100, 40}},
+        {"zero jumps in place stays",
+         [] {
+             return JumpBy::create(1, {0, 0}, 30, 0);
+         },
+         {0, 0},
+         {0, 0},
+         {0, 0}},
+        {"negative height dips",
+         [] {
+             return JumpBy::create(1, {0, 0}, -20, 1);
+         },
+         {0, -15},
+         {0, -20},
+         {0, 0}},
+        {"two jumps",
+         [] {
+             return JumpBy::create(1, {0, 0}, 10, 2);
+         },
+         {0, 10},
+         {0, 0},
+         {0, 0}},
+        {"jump to",
+         [] {
+             return JumpTo::create(1, {200, 100}, 50, 1);
+         },
+         {25, 37.5f},
+         {50, 50},
+         {100, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -247,7 +309,11 @@ TEST_F(ActionProperties, InstantActions) {
     const Case cases[] = {
         {"hide", [] { return Hide::create(); }, [&] { return !sprite->isVisible(); }},
         {"show", [] { return Show::create(); }, [&] { return sprite->isVisible(); }},
-        {"place", [] { return Place::create({7, -3}); }, [&] { return sprite->getPosition() == Vec2(7, -3); }},
+        {"place",
+         [] {
+             return Place::create({7, -3});
+         },
+         [&] { return sprite->getPosition() == Vec2(7, -3); }},
         {"flip x", [] { return FlipX::create(true); }, [&] { return sprite->isFlipX() && !sprite->isFlipY(); }},
         {"flip y", [] { return FlipY::create(true); }, [&] { return sprite->isFlipY(); }},
         {"unflip x", [] { return FlipX::create(false); }, [&] { return !sprite->isFlipX(); }},

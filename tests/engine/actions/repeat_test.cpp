@@ -121,8 +121,8 @@ TEST_F(RepeatTest, ForeverRestartsInTheFrameThatEndsAPassAndCarriesTheRest) {
     EXPECT_EQ(*journal, (std::vector<std::string>{"p=1.000", "p-", "p+", "p=0.667"}));
     journal->clear();
     Director::shared().mainLoop(0.7);  // 1.2 s: passes end at 0.6, 0.9 and 1.2
-    EXPECT_EQ(*journal, (std::vector<std::string>{"p=1.000", "p-", "p+", "p=1.000", "p-", "p+", "p=1.000", "p-",
-                                                  "p+", "p=0.000"}));
+    EXPECT_EQ(*journal, (std::vector<std::string>{"p=1.000", "p-", "p+", "p=1.000", "p-", "p+", "p=1.000", "p-", "p+",
+                                                  "p=0.000"}));
     EXPECT_EQ(node->numberOfRunningActions(), 1u);
     node->stopAllActions();
     EXPECT_EQ(p->stops, p->starts);
@@ -130,8 +130,8 @@ TEST_F(RepeatTest, ForeverRestartsInTheFrameThatEndsAPassAndCarriesTheRest) {
 
 TEST_F(RepeatTest, ForeverDoesNotDrift) {
     // There and back in 1 s: at its start exactly every 60 frames, far side every 60 frames + 30.
-    node->runAction(RepeatForever::create(
-        Sequence::create({MoveBy::create(0.5, {100, 0}), MoveBy::create(0.5, {-100, 0})})));
+    node->runAction(
+        RepeatForever::create(Sequence::create({MoveBy::create(0.5, {100, 0}), MoveBy::create(0.5, {-100, 0})})));
     Node* spinner = Node::create();
     scene->addChild(spinner);
     auto* spin = RepeatForever::create(RotateBy::create(1, 360));

@@ -44,9 +44,21 @@ TEST_F(SequenceTest, InstantPartsTakeEffectInTheStepThatReachesThem) {
         uint64_t frame;
     };
     const Case cases[] = {
-        {"first part", [](FiniteTimeAction* c) { return std::vector<FiniteTimeAction*>{c, DelayTime::create(1)}; }, 1},
-        {"after 0.5 s", [](FiniteTimeAction* c) { return std::vector<FiniteTimeAction*>{DelayTime::create(0.5), c}; }, 30},
-        {"after 0.51 s", [](FiniteTimeAction* c) { return std::vector<FiniteTimeAction*>{DelayTime::create(0.51), c}; }, 31},
+        {"first part",
+         [](FiniteTimeAction* c) {
+             return std::vector<FiniteTimeAction*>{c, DelayTime::create(1)};
+         },
+         1},
+        {"after 0.5 s",
+         [](FiniteTimeAction* c) {
+             return std::vector<FiniteTimeAction*>{DelayTime::create(0.5), c};
+         },
+         30},
+        {"after 0.51 s",
+         [](FiniteTimeAction* c) {
+             return std::vector<FiniteTimeAction*>{DelayTime::create(0.51), c};
+         },
+         31},
         {"between moves",
          [](FiniteTimeAction* c) {
              return std::vector<FiniteTimeAction*>{MoveBy::create(0.25, {40, 0}), c, MoveBy::create(0.25, {0, 40})};
@@ -59,8 +71,8 @@ TEST_F(SequenceTest, InstantPartsTakeEffectInTheStepThatReachesThem) {
          30},
         {"after a nested sequence",
          [](FiniteTimeAction* c) {
-             return std::vector<FiniteTimeAction*>{
-                 Sequence::create({DelayTime::create(0.25), DelayTime::create(0.25)}), c, DelayTime::create(1)};
+             return std::vector<FiniteTimeAction*>{Sequence::create({DelayTime::create(0.25), DelayTime::create(0.25)}),
+                                                   c, DelayTime::create(1)};
          },
          30},
     };
@@ -88,11 +100,11 @@ TEST_F(SequenceTest, InstantPartsTakeEffectInTheStepThatReachesThem) {
 
 TEST_F(SequenceTest, PartsSkippedInOneLongStepAreStartedFinishedAndStopped) {
     int calls = 0;
-    node->runAction(Sequence::create({probe("a", 0.1), probe("b", 0.1), CallFunc::create([&] { ++calls; }),
-                                      probe("c", 0.1), probe("d", 0.5)}));
+    node->runAction(Sequence::create(
+        {probe("a", 0.1), probe("b", 0.1), CallFunc::create([&] { ++calls; }), probe("c", 0.1), probe("d", 0.5)}));
     Director::shared().mainLoop(0.35);
-    EXPECT_EQ(*journal, (std::vector<std::string>{"a+", "a=1.000", "a-", "b+", "b=1.000", "b-", "c+", "c=1.000",
-                                                  "c-", "d+", "d=0.100"}));
+    EXPECT_EQ(*journal, (std::vector<std::string>{"a+", "a=1.000", "a-", "b+", "b=1.000", "b-", "c+", "c=1.000", "c-",
+                                                  "d+", "d=0.100"}));
     EXPECT_EQ(calls, 1);
     journal->clear();
     Director::shared().mainLoop(10);  // far past the end
@@ -103,8 +115,8 @@ TEST_F(SequenceTest, PartsSkippedInOneLongStepAreStartedFinishedAndStopped) {
 TEST_F(SequenceTest, NestedSequencesSkipInOrder) {
     node->runAction(Sequence::create({Sequence::create({probe("a", 0.1), probe("b", 0.1)}), probe("c", 0.1)}));
     Director::shared().mainLoop(1);
-    EXPECT_EQ(*journal, (std::vector<std::string>{"a+", "a=1.000", "a-", "b+", "b=1.000", "b-", "c+", "c=1.000",
-                                                  "c-"}));
+    EXPECT_EQ(*journal,
+              (std::vector<std::string>{"a+", "a=1.000", "a-", "b+", "b=1.000", "b-", "c+", "c=1.000", "c-"}));
 }
 
 // Eased time can start below 0, overshoot 1, and swing back across part
@@ -154,7 +166,10 @@ TEST_F(SequenceTest, EasedTimePathsStartAndStopEachPartOnce) {
 
 TEST_F(SequenceTest, SpawnsTakeEasedTimePathsToo) {
     const std::vector<std::vector<double>> paths = {
-        {-0.2, 0.5, 1}, {0.2, 0.31, 0.25, 0.4, 1.3, 0.9, 1}, {3}, {-0.5, 0.29, 0.31, -0.5, 1},
+        {-0.2, 0.5, 1},
+        {0.2, 0.31, 0.25, 0.4, 1.3, 0.9, 1},
+        {3},
+        {-0.5, 0.29, 0.31, -0.5, 1},
     };
     for (const auto& path : paths) {
         SCOPED_TRACE(::testing::PrintToString(path));
@@ -224,8 +239,8 @@ TEST_F(SequenceTest, EveryEaseOverASequenceOrSpawnRunsEachPartOnce) {
             Probe* a = probe("a", 0.2);
             Probe* b = probe("b", 0.3);
             Probe* c = probe("c", 0.5);
-            std::vector<FiniteTimeAction*> parts{CallFunc::create([&] { ++c1; }), a, b,
-                                                 CallFunc::create([&] { ++c2; }), c};
+            std::vector<FiniteTimeAction*> parts{CallFunc::create([&] { ++c1; }), a, b, CallFunc::create([&] { ++c2; }),
+                                                 c};
             ActionInterval* body = spawn ? static_cast<ActionInterval*>(Spawn::create(parts))
                                          : static_cast<ActionInterval*>(Sequence::create(parts));
             node->runAction(ease(body));
@@ -297,8 +312,9 @@ TEST_F(SequenceTest, ACallBackThatRemovesItsNodeIsSafe) {
     Node* n = Node::create();
     scene->addChild(n);
     int after = 0;
-    n->runAction(Sequence::create({DelayTime::create(0.1), CallFuncN::create([](Node* self) { self->removeFromParent(); }),
-                                   CallFunc::create([&] { ++after; })}));
+    n->runAction(
+        Sequence::create({DelayTime::create(0.1), CallFuncN::create([](Node* self) { self->removeFromParent(); }),
+                          CallFunc::create([&] { ++after; })}));
     step(20);
     EXPECT_EQ(after, 0);
     EXPECT_EQ(scene->getChildrenCount(), 1u);  // only the fixture's node

@@ -19,26 +19,49 @@ TEST_F(ActionStacking, PositionActionsOnOneNodeAddUp) {
     };
     const Case cases[] = {
         {"jump in place with a move",
-         {[] { return JumpBy::create(1, {0, 0}, 50, 1); }, [] { return MoveBy::create(1, {100, 0}); }},
+         {[] {
+              return JumpBy::create(1, {0, 0}, 50, 1);
+          },
+          [] {
+              return MoveBy::create(1, {100, 0});
+          }},
          {50, 50},
          {100, 0}},
         {"two moves of different lengths",
-         {[] { return MoveBy::create(1, {100, 0}); }, [] { return MoveBy::create(0.5, {0, 50}); }},
+         {[] {
+              return MoveBy::create(1, {100, 0});
+          },
+          [] {
+              return MoveBy::create(0.5, {0, 50});
+          }},
          {50, 50},
          {100, 50}},
         {"move to under a move by",
-         {[] { return MoveTo::create(1, {300, 100}); }, [] { return MoveBy::create(1, {0, 50}); }},
+         {[] {
+              return MoveTo::create(1, {300, 100});
+          },
+          [] {
+              return MoveBy::create(1, {0, 50});
+          }},
          {100, 25},
          {200, 50}},
         {"jump to with a jump in place",
-         {[] { return JumpTo::create(1, {100, 200}, 0, 0); }, [] { return JumpBy::create(1, {0, 0}, 20, 2); }},
+         {[] {
+              return JumpTo::create(1, {100, 200}, 0, 0);
+          },
+          [] {
+              return JumpBy::create(1, {0, 0}, 20, 2);
+          }},
          {0, 50},
          {0, 100}},
         {"a flip like spawn on a moving node",
          {[] {
-              return Spawn::create({ScaleTo::create(0.2, 0), JumpBy::create(0.2, {0, 0}, 10, 3), RotateBy::create(0.2, 180)});
+              return Spawn::create(
+                  {ScaleTo::create(0.2, 0), JumpBy::create(0.2, {0, 0}, 10, 3), RotateBy::create(0.2, 180)});
           },
-          [] { return MoveBy::create(1, {-60, 0}); }},
+          [] {
+              return MoveBy::create(1, {-60, 0});
+          }},
          {-30, 0},
          {-60, 0}},
     };
@@ -96,7 +119,10 @@ TEST_F(ActionStacking, AbsoluteActionsOfOneKindTheLastSteppedWins) {
         {"fade", [] { return FadeTo::create(1, 0); }, [] { return FadeIn::create(1); },
          [](Node* n) { return static_cast<float>(n->getOpacity()); },
          [](double t) { return static_cast<float>(100 + 155 * t); }, 0.5 + 1e-3},
-        {"within a spawn", [] { return Spawn::create({ScaleTo::create(1, 5), ScaleTo::create(1, 3)}); },
+        {"within a spawn",
+         [] {
+             return Spawn::create({ScaleTo::create(1, 5), ScaleTo::create(1, 3)});
+         },
          [] { return DelayTime::create(1); }, [](Node* n) { return n->getScaleX(); },
          [](double t) { return static_cast<float>(1 + 2 * t); }},
     };

@@ -41,8 +41,10 @@ class HalfSwap : public TransitionScene {
 public:
     void onEnter() override {
         TransitionScene::onEnter();
-        scheduleOnce("swap", [this](float) { hideOutShowIn(); }, static_cast<float>(duration_ / 2));
-        scheduleOnce("finish", [this](float) { finish(); }, static_cast<float>(duration_));
+        scheduleOnce(
+            "swap", [this](float) { hideOutShowIn(); }, static_cast<float>(duration_ / 2));
+        scheduleOnce(
+            "finish", [this](float) { finish(); }, static_cast<float>(duration_));
     }
 };
 
@@ -57,7 +59,8 @@ TEST_F(DirectorTest, ReplacementTakesEffectAtTheEndOfTheFrame) {
     Director::shared().setSceneObserver([&](Scene* s) { seen.push_back(s->className()); });
     Scene* next = sceneWith(make<NextLayer>());
     int timerFrames = 0;
-    next->schedule("t", [&](float) { ++timerFrames; }, 0.0f);
+    next->schedule(
+        "t", [&](float) { ++timerFrames; }, 0.0f);
     Director::shared().replaceScene(next);
     EXPECT_EQ(Director::shared().getRunningScene(), scene);
     step();
@@ -85,7 +88,8 @@ TEST_F(DirectorTest, TransitionRunsBothScenesSwapsAndFinishes) {
         int touches = 0;
         void onEnter() override {
             Layer::onEnter();
-            schedule("count", [this](float) { ++frames; }, 0.0f);
+            schedule(
+                "count", [this](float) { ++frames; }, 0.0f);
         }
         void touchesBegan(const TouchSet&) override { ++touches; }
     };
@@ -129,7 +133,8 @@ TEST_F(DirectorTest, NoFramesWhileAnimationIsStopped) {
     int frames = 0;
     Node* n = Node::create();
     scene->addChild(n);
-    n->schedule("t", [&](float) { ++frames; }, 0.0f);
+    n->schedule(
+        "t", [&](float) { ++frames; }, 0.0f);
     Director::shared().stopAnimation();
     step(10);
     EXPECT_EQ(frames, 0);

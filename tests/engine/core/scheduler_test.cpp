@@ -89,13 +89,14 @@ TEST_F(SchedulerTest, ReschedulingTable) {
         fired.clear();
         Node* n = staged();
         uint64_t start = frame();
-        n->schedule("key", [this, start](float) { fired.push_back(frame() - start); }, c.firstInterval, c.repeat,
-                    c.firstDelay);
+        n->schedule(
+            "key", [this, start](float) { fired.push_back(frame() - start); }, c.firstInterval, c.repeat, c.firstDelay);
         for (int f = 1; f <= 150; ++f) {
             step();
             if (f == c.secondAtFrame) {
-                n->schedule("key", [this, start](float) { fired.push_back(frame() - start); }, c.secondInterval,
-                            c.repeat, c.secondDelay);
+                n->schedule(
+                    "key", [this, start](float) { fired.push_back(frame() - start); }, c.secondInterval, c.repeat,
+                    c.secondDelay);
             }
         }
         EXPECT_EQ(fired, c.expected);
@@ -106,10 +107,13 @@ TEST_F(SchedulerTest, ReschedulingTable) {
 TEST_F(SchedulerTest, UnscheduleFromInsideItsOwnCallback) {
     Node* n = staged();
     int runs = 0;
-    n->schedule("self", [&](float) {
-        ++runs;
-        n->unschedule("self");
-    }, 0.0f);
+    n->schedule(
+        "self",
+        [&](float) {
+            ++runs;
+            n->unschedule("self");
+        },
+        0.0f);
     step(5);
     EXPECT_EQ(runs, 1);
 }
@@ -118,16 +122,20 @@ TEST_F(SchedulerTest, TimersRunInTheOrderTheyWereScheduled) {
     Node* a = staged();
     Node* b = staged();
     std::string order;
-    b->schedule("x", [&](float) { order += "b"; }, 0.0f);
-    a->schedule("x", [&](float) { order += "a"; }, 0.0f);
-    b->schedule("y", [&](float) { order += "c"; }, 0.0f);
+    b->schedule(
+        "x", [&](float) { order += "b"; }, 0.0f);
+    a->schedule(
+        "x", [&](float) { order += "a"; }, 0.0f);
+    b->schedule(
+        "y", [&](float) { order += "c"; }, 0.0f);
     step();
     EXPECT_EQ(order, "bac");
 }
 
 TEST_F(SchedulerTest, CallbackAddedDuringAFrameFirstRunsInTheNext) {
     Node* n = staged();
-    n->scheduleOnce("outer", [&](float) { n->schedule("inner", recorder(), 0.0f); }, 0.0f);
+    n->scheduleOnce(
+        "outer", [&](float) { n->schedule("inner", recorder(), 0.0f); }, 0.0f);
     step();
     EXPECT_TRUE(fired.empty());
     step();
@@ -226,7 +234,9 @@ TEST_F(SchedulerTest, StoppingFromAHandlerNeverFreesTheNodeInTheCall) {
     // Many stopped timers and actions pile up; the node the caller holds stays valid until the frame ends.
     Node* n = Node::create();
     scene->addChild(n);
-    for (int i = 0; i < 200; ++i) n->schedule("k" + std::to_string(i), [](float) {}, 1.0f);
+    for (int i = 0; i < 200; ++i)
+        n->schedule(
+            "k" + std::to_string(i), [](float) {}, 1.0f);
     n->removeFromParentAndCleanup(true);  // only the timers hold it now, and they are stopped
     EXPECT_EQ(n->getParent(), nullptr);
     EXPECT_FALSE(n->isScheduled("k0"));

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/nodes/layer.h"
 #include "engine/director/touch_dispatcher.h"
+#include "engine/nodes/layer.h"
 #include "engine/nodes/menu.h"
 #include "support/stage.h"
 
@@ -207,7 +207,8 @@ TEST_F(TouchTest, TimersAndActionsStartedByATouchWaitForTheNextFrame) {
         uint64_t touchedAt = 0, firedAt = 0;
         void touchesBegan(const TouchSet&) override {
             touchedAt = Director::shared().frameCount();
-            scheduleOnce("later", [this](float) { firedAt = Director::shared().frameCount(); }, 1.0f);
+            scheduleOnce(
+                "later", [this](float) { firedAt = Director::shared().frameCount(); }, 1.0f);
         }
     };
     auto* l = make<Starter>();

@@ -30,8 +30,9 @@ protected:
         JavaVM* vm = eng_test::sharedJvm();
         ASSERT_NE(vm, nullptr) << "no Java VM for the test";
         JniBridge::setJavaVM(vm);
-        previousSink_ = eng::setEventSink(
-            [this](const std::string& type, const nlohmann::json& fields) { events_.push_back({type, fields}); });
+        previousSink_ = eng::setEventSink([this](const std::string& type, const nlohmann::json& fields) {
+            events_.push_back({type, fields});
+        });
         takeCalls();  // whatever an earlier test left behind
     }
 
@@ -109,11 +110,12 @@ TEST_F(JniBridgeTest, FoundMethodsGetTheirArgumentsConvertedToTheSignature) {
         // arrive as those values, not as whatever bytes a variadic call would read.
         {"ints widened to long, float and double",
          [] {
-             return JniBridge::callStaticVoid(kProbe, "mixed", "(ZBCSIJFDLjava/lang/String;)V", false, 1, 65, 2,
-                                              -7, 7, 3, 4, "Grüße");
+             return JniBridge::callStaticVoid(kProbe, "mixed", "(ZBCSIJFDLjava/lang/String;)V", false, 1, 65, 2, -7, 7,
+                                              3, 4, "Grüße");
          },
          "mixed false 1 65 2 -7 7 3.0 4.0 Grüße"},
-        {"null object", [] { return JniBridge::callStaticVoid(kProbe, "takeObject", "(Ljava/lang/Object;)V", nullptr); },
+        {"null object",
+         [] { return JniBridge::callStaticVoid(kProbe, "takeObject", "(Ljava/lang/Object;)V", nullptr); },
          "takeObject null"},
         {"text for an Object parameter",
          [] { return JniBridge::callStaticVoid(kProbe, "takeObject", "(Ljava/lang/Object;)V", "x"); },
@@ -254,8 +256,7 @@ TEST_F(JniBridgeTest, ArgumentsThatDoNotFitTheSignatureCallNothing) {
          "takes 2 arguments, 1 given"},
         {"too many", [] { return JniBridge::callStaticVoid(kProbe, "ping", "()V", 1); }, "takes 0 arguments, 1 given"},
         {"number for an object",
-         [] { return JniBridge::callStaticVoid(kProbe, "takeObject", "(Ljava/lang/Object;)V", 3); },
-         "argument 1 of"},
+         [] { return JniBridge::callStaticVoid(kProbe, "takeObject", "(Ljava/lang/Object;)V", 3); }, "argument 1 of"},
         {"text for an int", [] { return JniBridge::callStaticBool(nullptr, kProbe, "isAbove", "(II)Z", 1, "2"); },
          "argument 2 of"},
         {"real for an int", [] { return JniBridge::callStaticBool(nullptr, kProbe, "isAbove", "(II)Z", 1.0, 2); },

@@ -13,8 +13,8 @@
 #include "engine/media/image.h"
 #include "engine/media/texture_cache.h"
 #include "engine/platform/files.h"
-#include "engine/render/renderer.h"
 #include "engine/platform/platform_fixtures.h"
+#include "engine/render/renderer.h"
 
 namespace eng::testing {
 

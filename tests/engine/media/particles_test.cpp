@@ -36,13 +36,26 @@ std::string particlePlist(const Values& values) {
 
 // A plain emitter: no variance anywhere, so every particle is predictable.
 Values plainEmitter() {
-    return {{"maxParticles", "100"},      {"duration", "-1"},           {"emitterType", "0"},
-            {"particleLifespan", "10"},   {"startParticleSize", "8"},   {"finishParticleSize", "-1"},
-            {"angle", "0"},               {"speed", "0"},               {"gravityx", "0"},
-            {"gravityy", "0"},            {"startColorRed", "1"},       {"startColorGreen", "1"},
-            {"startColorBlue", "1"},      {"startColorAlpha", "1"},     {"finishColorRed", "1"},
-            {"finishColorGreen", "1"},    {"finishColorBlue", "1"},     {"finishColorAlpha", "1"},
-            {"blendFuncSource", "770"},   {"blendFuncDestination", "771"}};
+    return {{"maxParticles", "100"},
+            {"duration", "-1"},
+            {"emitterType", "0"},
+            {"particleLifespan", "10"},
+            {"startParticleSize", "8"},
+            {"finishParticleSize", "-1"},
+            {"angle", "0"},
+            {"speed", "0"},
+            {"gravityx", "0"},
+            {"gravityy", "0"},
+            {"startColorRed", "1"},
+            {"startColorGreen", "1"},
+            {"startColorBlue", "1"},
+            {"startColorAlpha", "1"},
+            {"finishColorRed", "1"},
+            {"finishColorGreen", "1"},
+            {"finishColorBlue", "1"},
+            {"finishColorAlpha", "1"},
+            {"blendFuncSource", "770"},
+            {"blendFuncDestination", "771"}};
 }
 
 Values with(Values v, const Values& changes) {
@@ -67,22 +80,57 @@ protected:
 
 TEST_F(ParticleTest, ReadsEveryKeyOfTheFile) {
     Values v = {
-        {"maxParticles", "250"}, {"duration", "2.5"}, {"emitterType", "1"}, {"angle", "90"},
-        {"angleVariance", "10"}, {"speed", "120"}, {"speedVariance", "12"}, {"gravityx", "3"}, {"gravityy", "-40"},
-        {"radialAcceleration", "5"}, {"radialAccelVariance", "6"}, {"tangentialAcceleration", "7"},
-        {"tangentialAccelVariance", "8"}, {"particleLifespan", "1.25"}, {"particleLifespanVariance", "0.5"},
-        {"startParticleSize", "32"}, {"startParticleSizeVariance", "4"}, {"finishParticleSize", "16"},
-        {"finishParticleSizeVariance", "2"}, {"rotationStart", "15"}, {"rotationStartVariance", "5"},
-        {"rotationEnd", "270"}, {"rotationEndVariance", "30"}, {"sourcePositionx", "160"},
-        {"sourcePositiony", "240"}, {"sourcePositionVariancex", "11"}, {"sourcePositionVariancey", "13"},
-        {"startColorRed", "0.1"}, {"startColorGreen", "0.2"}, {"startColorBlue", "0.3"}, {"startColorAlpha", "0.4"},
-        {"startColorVarianceRed", "0.01"}, {"startColorVarianceGreen", "0.02"}, {"startColorVarianceBlue", "0.03"},
-        {"startColorVarianceAlpha", "0.04"}, {"finishColorRed", "0.5"}, {"finishColorGreen", "0.6"},
-        {"finishColorBlue", "0.7"}, {"finishColorAlpha", "0.8"}, {"finishColorVarianceRed", "0.05"},
-        {"finishColorVarianceGreen", "0.06"}, {"finishColorVarianceBlue", "0.07"},
-        {"finishColorVarianceAlpha", "0.08"}, {"maxRadius", "100"}, {"maxRadiusVariance", "9"},
-        {"minRadius", "20"}, {"rotatePerSecond", "45"}, {"rotatePerSecondVariance", "3"},
-        {"blendFuncSource", "770"}, {"blendFuncDestination", "1"}, {"textureFileName", "spark.png"},
+        {"maxParticles", "250"},
+        {"duration", "2.5"},
+        {"emitterType", "1"},
+        {"angle", "90"},
+        {"angleVariance", "10"},
+        {"speed", "120"},
+        {"speedVariance", "12"},
+        {"gravityx", "3"},
+        {"gravityy", "-40"},
+        {"radialAcceleration", "5"},
+        {"radialAccelVariance", "6"},
+        {"tangentialAcceleration", "7"},
+        {"tangentialAccelVariance", "8"},
+        {"particleLifespan", "1.25"},
+        {"particleLifespanVariance", "0.5"},
+        {"startParticleSize", "32"},
+        {"startParticleSizeVariance", "4"},
+        {"finishParticleSize", "16"},
+        {"finishParticleSizeVariance", "2"},
+        {"rotationStart", "15"},
+        {"rotationStartVariance", "5"},
+        {"rotationEnd", "270"},
+        {"rotationEndVariance", "30"},
+        {"sourcePositionx", "160"},
+        {"sourcePositiony", "240"},
+        {"sourcePositionVariancex", "11"},
+        {"sourcePositionVariancey", "13"},
+        {"startColorRed", "0.1"},
+        {"startColorGreen", "0.2"},
+        {"startColorBlue", "0.3"},
+        {"startColorAlpha", "0.4"},
+        {"startColorVarianceRed", "0.01"},
+        {"startColorVarianceGreen", "0.02"},
+        {"startColorVarianceBlue", "0.03"},
+        {"startColorVarianceAlpha", "0.04"},
+        {"finishColorRed", "0.5"},
+        {"finishColorGreen", "0.6"},
+        {"finishColorBlue", "0.7"},
+        {"finishColorAlpha", "0.8"},
+        {"finishColorVarianceRed", "0.05"},
+        {"finishColorVarianceGreen", "0.06"},
+        {"finishColorVarianceBlue", "0.07"},
+        {"finishColorVarianceAlpha", "0.08"},
+        {"maxRadius", "100"},
+        {"maxRadiusVariance", "9"},
+        {"minRadius", "20"},
+        {"rotatePerSecond", "45"},
+        {"rotatePerSecondVariance", "3"},
+        {"blendFuncSource", "770"},
+        {"blendFuncDestination", "1"},
+        {"textureFileName", "spark.png"},
     };
     ParticleSystem* p = emitter(v);
     ASSERT_TRUE(p->isLoaded());
@@ -92,28 +140,54 @@ TEST_F(ParticleTest, ReadsEveryKeyOfTheFile) {
         float got;
     };
     const Check checks[] = {
-        {"maxParticles", static_cast<float>(c.maxParticles)}, {"duration", c.duration},
-        {"emitterType", static_cast<float>(c.mode)}, {"angle", c.angle}, {"angleVariance", c.angleVariance},
-        {"speed", c.speed}, {"speedVariance", c.speedVariance}, {"gravityx", c.gravity.x}, {"gravityy", c.gravity.y},
-        {"radialAcceleration", c.radialAcceleration}, {"radialAccelVariance", c.radialAccelerationVariance},
+        {"maxParticles", static_cast<float>(c.maxParticles)},
+        {"duration", c.duration},
+        {"emitterType", static_cast<float>(c.mode)},
+        {"angle", c.angle},
+        {"angleVariance", c.angleVariance},
+        {"speed", c.speed},
+        {"speedVariance", c.speedVariance},
+        {"gravityx", c.gravity.x},
+        {"gravityy", c.gravity.y},
+        {"radialAcceleration", c.radialAcceleration},
+        {"radialAccelVariance", c.radialAccelerationVariance},
         {"tangentialAcceleration", c.tangentialAcceleration},
-        {"tangentialAccelVariance", c.tangentialAccelerationVariance}, {"particleLifespan", c.lifespan},
-        {"particleLifespanVariance", c.lifespanVariance}, {"startParticleSize", c.startSize},
-        {"startParticleSizeVariance", c.startSizeVariance}, {"finishParticleSize", c.finishSize},
-        {"finishParticleSizeVariance", c.finishSizeVariance}, {"rotationStart", c.rotationStart},
-        {"rotationStartVariance", c.rotationStartVariance}, {"rotationEnd", c.rotationEnd},
-        {"rotationEndVariance", c.rotationEndVariance}, {"sourcePositionx", c.sourcePosition.x},
-        {"sourcePositiony", c.sourcePosition.y}, {"sourcePositionVariancex", c.sourcePositionVariance.x},
-        {"sourcePositionVariancey", c.sourcePositionVariance.y}, {"startColorRed", c.startColor.r},
-        {"startColorGreen", c.startColor.g}, {"startColorBlue", c.startColor.b}, {"startColorAlpha", c.startColor.a},
-        {"startColorVarianceRed", c.startColorVariance.r}, {"startColorVarianceGreen", c.startColorVariance.g},
-        {"startColorVarianceBlue", c.startColorVariance.b}, {"startColorVarianceAlpha", c.startColorVariance.a},
-        {"finishColorRed", c.finishColor.r}, {"finishColorGreen", c.finishColor.g},
-        {"finishColorBlue", c.finishColor.b}, {"finishColorAlpha", c.finishColor.a},
-        {"finishColorVarianceRed", c.finishColorVariance.r}, {"finishColorVarianceGreen", c.finishColorVariance.g},
-        {"finishColorVarianceBlue", c.finishColorVariance.b}, {"finishColorVarianceAlpha", c.finishColorVariance.a},
-        {"maxRadius", c.maxRadius}, {"maxRadiusVariance", c.maxRadiusVariance}, {"minRadius", c.minRadius},
-        {"rotatePerSecond", c.rotatePerSecond}, {"rotatePerSecondVariance", c.rotatePerSecondVariance},
+        {"tangentialAccelVariance", c.tangentialAccelerationVariance},
+        {"particleLifespan", c.lifespan},
+        {"particleLifespanVariance", c.lifespanVariance},
+        {"startParticleSize", c.startSize},
+        {"startParticleSizeVariance", c.startSizeVariance},
+        {"finishParticleSize", c.finishSize},
+        {"finishParticleSizeVariance", c.finishSizeVariance},
+        {"rotationStart", c.rotationStart},
+        {"rotationStartVariance", c.rotationStartVariance},
+        {"rotationEnd", c.rotationEnd},
+        {"rotationEndVariance", c.rotationEndVariance},
+        {"sourcePositionx", c.sourcePosition.x},
+        {"sourcePositiony", c.sourcePosition.y},
+        {"sourcePositionVariancex", c.sourcePositionVariance.x},
+        {"sourcePositionVariancey", c.sourcePositionVariance.y},
+        {"startColorRed", c.startColor.r},
+        {"startColorGreen", c.startColor.g},
+        {"startColorBlue", c.startColor.b},
+        {"startColorAlpha", c.startColor.a},
+        {"startColorVarianceRed", c.startColorVariance.r},
+        {"startColorVarianceGreen", c.startColorVariance.g},
+        {"startColorVarianceBlue", c.startColorVariance.b},
+        {"startColorVarianceAlpha", c.startColorVariance.a},
+        {"finishColorRed", c.finishColor.r},
+        {"finishColorGreen", c.finishColor.g},
+        {"finishColorBlue", c.finishColor.b},
+        {"finishColorAlpha", c.finishColor.a},
+        {"finishColorVarianceRed", c.finishColorVariance.r},
+        {"finishColorVarianceGreen", c.finishColorVariance.g},
+        {"finishColorVarianceBlue", c.finishColorVariance.b},
+        {"finishColorVarianceAlpha", c.finishColorVariance.a},
+        {"maxRadius", c.maxRadius},
+        {"maxRadiusVariance", c.maxRadiusVariance},
+        {"minRadius", c.minRadius},
+        {"rotatePerSecond", c.rotatePerSecond},
+        {"rotatePerSecondVariance", c.rotatePerSecondVariance},
         {"blendFuncSource", static_cast<float>(c.blendSource)},
         {"blendFuncDestination", static_cast<float>(c.blendDestination)},
     };
@@ -139,7 +213,8 @@ TEST_F(ParticleTest, BlendFactorsMapToBlendModes) {
                           {"770", "1", BlendMode::Additive},
                           {"1", "1", BlendMode::Additive}};
     for (const Case& c : cases) {
-        ParticleSystem* p = emitter(with(plainEmitter(), {{"blendFuncSource", c.src}, {"blendFuncDestination", c.dst}}));
+        ParticleSystem* p =
+            emitter(with(plainEmitter(), {{"blendFuncSource", c.src}, {"blendFuncDestination", c.dst}}));
         EXPECT_EQ(p->blendMode(), c.mode) << c.src << "/" << c.dst;
     }
 }
@@ -167,8 +242,9 @@ TEST_F(ParticleTest, EmitsMaxParticlesOverALifespanAndNoMore) {
 
 TEST_F(ParticleTest, GravityModeMovesParticlesBySpeedAndGravity) {
     // 60 a second: one particle a frame; the first one is followed.
-    ParticleSystem* p = emitter(with(plainEmitter(), {{"maxParticles", "60"}, {"angle", "0"}, {"speed", "60"},
-                                                     {"gravityy", "-30"}, {"particleLifespan", "1"}}));
+    ParticleSystem* p = emitter(with(
+        plainEmitter(),
+        {{"maxParticles", "60"}, {"angle", "0"}, {"speed", "60"}, {"gravityy", "-30"}, {"particleLifespan", "1"}}));
     p->setPosition(200, 300);
     step(1);
     ASSERT_EQ(p->particleCount(), 1u);
@@ -180,9 +256,11 @@ TEST_F(ParticleTest, GravityModeMovesParticlesBySpeedAndGravity) {
     EXPECT_LT(q.direction.y, 0);
 
     // Radial acceleration pushes outwards; tangential turns anticlockwise.
-    ParticleSystem* r = emitter(with(plainEmitter(), {{"maxParticles", "120"}, {"speed", "10"},
-                                                     {"radialAcceleration", "100"}, {"tangentialAcceleration", "50"},
-                                                     {"particleLifespan", "2"}}),
+    ParticleSystem* r = emitter(with(plainEmitter(), {{"maxParticles", "120"},
+                                                      {"speed", "10"},
+                                                      {"radialAcceleration", "100"},
+                                                      {"tangentialAcceleration", "50"},
+                                                      {"particleLifespan", "2"}}),
                                 "radial.plist");
     step(31);
     ASSERT_EQ(r->particleCount(), 31u);
@@ -191,9 +269,13 @@ TEST_F(ParticleTest, GravityModeMovesParticlesBySpeedAndGravity) {
 }
 
 TEST_F(ParticleTest, RadialModeCirclesInFromMaxToMinRadius) {
-    ParticleSystem* p = emitter(with(plainEmitter(), {{"emitterType", "1"}, {"maxParticles", "120"},
-                                                     {"particleLifespan", "2"}, {"maxRadius", "100"},
-                                                     {"minRadius", "20"}, {"rotatePerSecond", "90"}, {"angle", "0"}}));
+    ParticleSystem* p = emitter(with(plainEmitter(), {{"emitterType", "1"},
+                                                      {"maxParticles", "120"},
+                                                      {"particleLifespan", "2"},
+                                                      {"maxRadius", "100"},
+                                                      {"minRadius", "20"},
+                                                      {"rotatePerSecond", "90"},
+                                                      {"angle", "0"}}));
     step(1);
     ASSERT_EQ(p->particleCount(), 1u);
     float r0 = p->particles()[0].position.length();
@@ -244,8 +326,8 @@ TEST_F(ParticleTest, FinishedSystemsStayOnTheStageUnlessAskedToGo) {
     };
     for (Case c : {Case{false, true}, Case{true, false}}) {
         SCOPED_TRACE(c.autoRemove);
-        ParticleSystem* p = emitter(with(plainEmitter(), {{"duration", "0.5"}, {"particleLifespan", "0.25"},
-                                                         {"maxParticles", "20"}}));
+        ParticleSystem* p =
+            emitter(with(plainEmitter(), {{"duration", "0.5"}, {"particleLifespan", "0.25"}, {"maxParticles", "20"}}));
         RefPtr<ParticleSystem> keep(p);
         p->setAutoRemoveOnFinish(c.autoRemove);
         step(29);
@@ -264,7 +346,7 @@ TEST_F(ParticleTest, EmbeddedCompressedTextureIsUsedWhenTheNamedFileIsMissing) {
     for (bool gzip : {true, false}) {
         SCOPED_TRACE(gzip ? "gzip" : "zlib");
         ParticleSystem* p = emitter(with(plainEmitter(), {{"textureFileName", "not_here.png"},
-                                                         {"textureImageData", base64(deflateBytes(png, gzip))}}));
+                                                          {"textureImageData", base64(deflateBytes(png, gzip))}}));
         ASSERT_NE(p->texture(), nullptr);
         EXPECT_FALSE(p->texture()->isStandIn());
         EXPECT_EQ(p->texture()->pixelsWide(), 4);
@@ -273,8 +355,8 @@ TEST_F(ParticleTest, EmbeddedCompressedTextureIsUsedWhenTheNamedFileIsMissing) {
     }
     // A picture file that exists wins over the embedded one.
     assets.writeBytes("here.png", pngBytes(solidImage(3, 3, 1, 2, 3)));
-    ParticleSystem* named = emitter(with(plainEmitter(), {{"textureFileName", "here.png"},
-                                                         {"textureImageData", base64(deflateBytes(png, true))}}));
+    ParticleSystem* named = emitter(
+        with(plainEmitter(), {{"textureFileName", "here.png"}, {"textureImageData", base64(deflateBytes(png, true))}}));
     EXPECT_EQ(named->texture()->pixelsWide(), 3);
     EXPECT_EQ(named->texture(), TextureCache::shared().find("here.png"));
 }
@@ -289,16 +371,15 @@ TEST_F(ParticleTest, TexturesNextToTheFileAreFound) {
 TEST_F(ParticleTest, MissingOrBrokenFilesGiveAnInactiveEmptySystem) {
     assets.write("broken.plist", "<plist><dict><key>maxParticles</key><real>5");
     assets.write("notparticles.plist", particlePlist({{"speed", "3"}}));
-    assets.write("badtexture.plist", particlePlist(with(plainEmitter(), {{"textureFileName", "gone.png"},
-                                                                        {"textureImageData", "H4sIAAAA"}})));
+    assets.write(
+        "badtexture.plist",
+        particlePlist(with(plainEmitter(), {{"textureFileName", "gone.png"}, {"textureImageData", "H4sIAAAA"}})));
     struct Case {
         const char* file;
         bool loaded;
     };
-    const Case cases[] = {{"missing.plist", false},
-                          {"broken.plist", false},
-                          {"notparticles.plist", false},
-                          {"badtexture.plist", true}};
+    const Case cases[] = {
+        {"missing.plist", false}, {"broken.plist", false}, {"notparticles.plist", false}, {"badtexture.plist", true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         EventRecorder log;
@@ -327,8 +408,8 @@ TEST_F(ParticleTest, MissingOrBrokenFilesGiveAnInactiveEmptySystem) {
 
 TEST_F(ParticleTest, BadValuesAreLoggedAndFallBack) {
     EventRecorder log;
-    ParticleSystem* p = emitter(with(plainEmitter(), {{"maxParticles", "1000000000"}, {"speed", "fast"},
-                                                     {"emitterType", "7"}}));
+    ParticleSystem* p =
+        emitter(with(plainEmitter(), {{"maxParticles", "1000000000"}, {"speed", "fast"}, {"emitterType", "7"}}));
     EXPECT_TRUE(log.logged("keeping 20000"));
     EXPECT_TRUE(log.logged("emitterType 7"));
     EXPECT_GE(log.logCount(), 3u);
@@ -343,9 +424,12 @@ TEST_F(ParticleTest, VariancesDoNotDrawFromTheGamesRandomSource) {
     Random::shared().seed(42);
     uint32_t expected[3] = {Random::shared().next(), Random::shared().next(), Random::shared().next()};
     Random::shared().seed(42);
-    ParticleSystem* p = emitter(with(plainEmitter(), {{"angleVariance", "180"}, {"speed", "50"},
-                                                     {"speedVariance", "20"}, {"particleLifespanVariance", "1"},
-                                                     {"startColorVarianceRed", "0.5"}, {"sourcePositionVariancex", "9"}}));
+    ParticleSystem* p = emitter(with(plainEmitter(), {{"angleVariance", "180"},
+                                                      {"speed", "50"},
+                                                      {"speedVariance", "20"},
+                                                      {"particleLifespanVariance", "1"},
+                                                      {"startColorVarianceRed", "0.5"},
+                                                      {"sourcePositionVariancex", "9"}}));
     step(120);
     EXPECT_GT(p->particleCount(), 10u);
     RecordingRenderer r;
@@ -370,8 +454,8 @@ TEST_F(ParticleTest, TheParticleSeedMakesRunsRepeatable) {
 }
 
 TEST_F(ParticleTest, DrawsOneQuadPerParticleScaledAndPlacedByPositionType) {
-    ParticleSystem* p = emitter(with(plainEmitter(), {{"maxParticles", "3"}, {"particleLifespan", "1"},
-                                                     {"startParticleSize", "10"}}));
+    ParticleSystem* p =
+        emitter(with(plainEmitter(), {{"maxParticles", "3"}, {"particleLifespan", "1"}, {"startParticleSize", "10"}}));
     p->setPosition(100, 100);
     p->setScale(2);
     step(60);
@@ -392,8 +476,8 @@ TEST_F(ParticleTest, DrawsOneQuadPerParticleScaledAndPlacedByPositionType) {
         float expectedX;
     };
     for (Case c : {Case{ParticlePositionType::Free, 100}, Case{ParticlePositionType::Grouped, 400}}) {
-        ParticleSystem* q = emitter(with(plainEmitter(), {{"maxParticles", "60"}, {"particleLifespan", "1"}}),
-                                    "moving.plist");
+        ParticleSystem* q =
+            emitter(with(plainEmitter(), {{"maxParticles", "60"}, {"particleLifespan", "1"}}), "moving.plist");
         q->setPositionType(c.type);
         q->setPosition(100, 100);
         step(1);

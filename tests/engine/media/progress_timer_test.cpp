@@ -65,10 +65,10 @@ TEST_F(ProgressTimerTest, BarShowsTheGrownPart) {
         Rect shown;  // in the 100 by 50 node
     };
     const Case cases[] = {
-        {{0, 0}, {1, 0}, false, 25, Rect(0, 0, 25, 50)},      // left to right
-        {{1, 0}, {1, 0}, false, 25, Rect(75, 0, 25, 50)},     // right to left
-        {{0, 0}, {1, 0}, true, 25, Rect(75, 0, 25, 50)},      // reversed
-        {{0, 0}, {0, 1}, false, 40, Rect(0, 0, 100, 20)},     // bottom up
+        {{0, 0}, {1, 0}, false, 25, Rect(0, 0, 25, 50)},             // left to right
+        {{1, 0}, {1, 0}, false, 25, Rect(75, 0, 25, 50)},            // right to left
+        {{0, 0}, {1, 0}, true, 25, Rect(75, 0, 25, 50)},             // reversed
+        {{0, 0}, {0, 1}, false, 40, Rect(0, 0, 100, 20)},            // bottom up
         {{0.5f, 0.5f}, {1, 1}, false, 50, Rect(25, 12.5f, 50, 25)},  // from the centre
         {{0, 0}, {1, 0}, false, 100, Rect(0, 0, 100, 50)},
     };
@@ -80,7 +80,8 @@ TEST_F(ProgressTimerTest, BarShowsTheGrownPart) {
         t->setReverseDirection(c.reverse);
         t->setPercentage(c.percent);
         Rect r = c.shown;
-        expectOutline(t->shownOutline(), {{r.minX(), r.minY()}, {r.maxX(), r.minY()}, {r.maxX(), r.maxY()}, {r.minX(), r.maxY()}});
+        expectOutline(t->shownOutline(),
+                      {{r.minX(), r.minY()}, {r.maxX(), r.minY()}, {r.maxX(), r.maxY()}, {r.minX(), r.maxY()}});
         t->removeFromParent();
     }
 }

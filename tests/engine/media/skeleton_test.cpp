@@ -23,14 +23,22 @@ json characterJson(bool withBox) {
         {"slots", json::array({{{"name", "torso"}, {"bone", "body"}, {"attachment", "torso"}},
                                {{"name", "cap"}, {"bone", "body"}, {"attachment", "cap"}, {"color", "ff000080"}},
                                {{"name", "hidden"}, {"bone", "root"}}})},
-        {"skins", {{"default", {{"torso", {{"torso", {{"width", 80}, {"height", 200}}}}},
-                                {"cap", {{"cap", {{"name", "hat"}, {"x", 10}, {"y", 120}, {"width", 40}, {"height", 20}}}}}}}}},
+        {"skins",
+         {{"default",
+           {{"torso", {{"torso", {{"width", 80}, {"height", 200}}}}},
+            {"cap", {{"cap", {{"name", "hat"}, {"x", 10}, {"y", 120}, {"width", 40}, {"height", 20}}}}}}}}},
         {"animations",
-         {{"walk", {{"bones", {{"body", {{"rotate", json::array({{{"time", 0}, {"angle", 0}}, {{"time", 0.5}, {"angle", 4}}})}}}}}}},
-          {"jump", {{"slots", {{"cap", {{"attachment", json::array({{{"time", 0.25}, {"name", nullptr}}})}}}}},
-                    {"events", json::array({{{"time", 0.75}, {"name", "land"}}})}}},
-          {"Idle", {{"bones", {{"body", {{"translate", json::array({{{"x", 1}}, {{"time", 1.0}, {"x", 2}}})},
-                                         {"scale", json::array({{{"time", 2.0}}})}}}}}}},
+         {{"walk",
+           {{"bones",
+             {{"body", {{"rotate", json::array({{{"time", 0}, {"angle", 0}}, {{"time", 0.5}, {"angle", 4}}})}}}}}}},
+          {"jump",
+           {{"slots", {{"cap", {{"attachment", json::array({{{"time", 0.25}, {"name", nullptr}}})}}}}},
+            {"events", json::array({{{"time", 0.75}, {"name", "land"}}})}}},
+          {"Idle",
+           {{"bones",
+             {{"body",
+               {{"translate", json::array({{{"x", 1}}, {{"time", 1.0}, {"x", 2}}})},
+                {"scale", json::array({{{"time", 2.0}}})}}}}}}},
           {"still", json::object()}}},
     };
     if (withBox) j["skeleton"] = {{"x", -150}, {"y", 0}, {"width", 300}, {"height", 500}};
@@ -107,13 +115,12 @@ TEST_F(SkeletonTest, DelaysFollowTheEntryBefore) {
         int framesUntilSecond;
     };
     const Case cases[] = {
-        {"walk", false, 0, 30},     // right after a one-shot
-        {"walk", true, 0, 30},      // after one pass of a loop
-        {"walk", true, -1, 30},     // a negative delay is the same
-        {"walk", false, 0.2f, 12},  // from the start of the entry before, cutting it short
-        {"walk", true, 1.0f, 60},   // two passes of the loop
-        {"Idle", false, 0, 120},
-        {"still", false, 0, 1},     // nothing to wait for: the next frame
+        {"walk", false, 0, 30},                             // right after a one-shot
+        {"walk", true, 0, 30},                              // after one pass of a loop
+        {"walk", true, -1, 30},                             // a negative delay is the same
+        {"walk", false, 0.2f, 12},                          // from the start of the entry before, cutting it short
+        {"walk", true, 1.0f, 60},                           // two passes of the loop
+        {"Idle", false, 0, 120},   {"still", false, 0, 1},  // nothing to wait for: the next frame
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.first) + " delay " + std::to_string(c.delay));
@@ -173,10 +180,13 @@ TEST_F(SkeletonTest, LoopsReportEveryPassToTheCompleteListener) {
 TEST_F(SkeletonTest, AnAnimationSetDuringAFrameIsFirstSteppedInTheNext) {
     SkeletonNode* s = character();
     uint64_t setAt = 0;
-    s->scheduleOnce("start", [&](float) {
-        s->setAnimation(1, "walk", false);
-        setAt = frame();
-    }, 0.1f);
+    s->scheduleOnce(
+        "start",
+        [&](float) {
+            s->setAnimation(1, "walk", false);
+            setAt = frame();
+        },
+        0.1f);
     // From an action as well, which runs before the frame's updates.
     SkeletonNode* t = character();
     uint64_t actionAt = 0;
@@ -273,7 +283,7 @@ TEST_F(SkeletonTest, SlotsAreFoundByNameAndTheirAlphaIsDrawn) {
 
     RecordingRenderer r;
     s->visit(r, Affine::identity());
-    ASSERT_EQ(r.quads.size(), 1u);  // one page: one batch
+    ASSERT_EQ(r.quads.size(), 1u);              // one page: one batch
     ASSERT_EQ(r.quads[0].vertices.size(), 8u);  // torso and cap; the empty slot shows nothing
     EXPECT_EQ(r.quads[0].vertices[4].color, (Color4B{255, 0, 0, 128}));
     // The torso stands on its bone, 100 up: centred at (0, 100), 80 by 200.
@@ -326,8 +336,9 @@ TEST_F(SkeletonTest, BoundingBoxIsTheSetupPoseAroundTheFeet) {
     Sprite* shadow = Sprite::create("char_shadow.png");
     s->addChild(shadow, -1);
     shadow->setPosition(0, 20);
-    EXPECT_EQ(shadow->convertToWorldSpace(Vec2(shadow->getContentSize().width / 2, shadow->getContentSize().height / 2)),
-              Vec2(300, 220));
+    EXPECT_EQ(
+        shadow->convertToWorldSpace(Vec2(shadow->getContentSize().width / 2, shadow->getContentSize().height / 2)),
+        Vec2(300, 220));
 }
 
 TEST_F(SkeletonTest, MissingFilesGiveAStandInBoxWithoutAnimations) {
@@ -361,7 +372,8 @@ TEST_F(SkeletonTest, MissingFilesGiveAStandInBoxWithoutAnimations) {
 }
 
 TEST_F(SkeletonTest, BrokenSkeletonFilesAndMissingAtlasesAreSafe) {
-    const char* broken[] = {"{ not json", "[1, 2, 3]", "", R"({"bones": 5, "slots": [{"name": 3}], "skins": [], "animations": {"a": 1}})"};
+    const char* broken[] = {"{ not json", "[1, 2, 3]", "",
+                            R"({"bones": 5, "slots": [{"name": 3}], "skins": [], "animations": {"a": 1}})"};
     for (const char* text : broken) {
         SCOPED_TRACE(text);
         EventRecorder log;

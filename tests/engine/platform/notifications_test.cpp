@@ -87,7 +87,11 @@ TEST_F(NotificationsTest, ChangesDuringAPostAreSafe) {
          "A", ""},
         {"A adds D", [](NotificationsTest& t) { t.observe(3, "wake"); }, "ABC", "ABCD"},
         {"A replaces B", [](NotificationsTest& t) { t.observe(1, "wake"); }, "AC", "ABC"},
-        {"A posts again", [](NotificationsTest& t) { if (t.calls.size() == 1) center().post("wake"); }, "AABCBC", "ABC"},
+        {"A posts again",
+         [](NotificationsTest& t) {
+             if (t.calls.size() == 1) center().post("wake");
+         },
+         "AABCBC", "ABC"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -114,9 +114,9 @@ TEST(PlistTest, AccessorsOfTheWrongKindAreEmpty) {
 }
 
 TEST(PlistTest, LaterDuplicateKeyReplacesTheEarlierValueInPlace) {
-    PlistValue root = parsePlist(wrap(
-        "<dict><key>a</key><integer>1</integer><key>b</key><integer>2</integer>"
-        "<key>a</key><integer>3</integer></dict>"));
+    PlistValue root =
+        parsePlist(wrap("<dict><key>a</key><integer>1</integer><key>b</key><integer>2</integer>"
+                        "<key>a</key><integer>3</integer></dict>"));
     ASSERT_EQ(root.dict().size(), 2u);
     EXPECT_EQ(root.dict()[0].key, "a");
     EXPECT_EQ(root.find("a")->asInt(), 3);
@@ -154,9 +154,9 @@ TEST(PlistTest, NumbersReadFromEveryNumericKindAndFromStrings) {
 }
 
 TEST(PlistTest, NonNumbersGiveTheFallbackWithALogLine) {
-    const PlistValue cases[] = {PlistValue::fromString("fast"), PlistValue::fromString(""),
-                                PlistValue::fromString("12 apples"), PlistValue::emptyDict(),
-                                PlistValue::emptyArray(), PlistValue::fromData({1, 2})};
+    const PlistValue cases[] = {
+        PlistValue::fromString("fast"), PlistValue::fromString(""), PlistValue::fromString("12 apples"),
+        PlistValue::emptyDict(),        PlistValue::emptyArray(),   PlistValue::fromData({1, 2})};
     for (const auto& value : cases) {
         SCOPED_TRACE(value.asString("(not a string)"));
         EventRecorder events;

@@ -44,7 +44,8 @@ protected:
         Director::shared().runWithScene(scene);
     }
     static Rgba pixelOf(const Image& image, int x, int row) {
-        const uint8_t* p = &image.rgba[(static_cast<size_t>(row) * static_cast<size_t>(image.width) + static_cast<size_t>(x)) * 4];
+        const uint8_t* p =
+            &image.rgba[(static_cast<size_t>(row) * static_cast<size_t>(image.width) + static_cast<size_t>(x)) * 4];
         return {p[0], p[1], p[2], p[3]};
     }
     static std::optional<Image> readPng(const std::string& path) {

@@ -78,35 +78,45 @@ TEST_F(RenderTextureTest, ColourMasksFindOverlapOnlyWhereBothPicturesAreSeen) {
         // A's transparent left half (120..140) over B's transparent right half (110..130).
         {"only transparent parts overlap", [&] { return spriteAt(rightHalf.get(), 140, 100); },
          [&] { return spriteAt(leftHalf.get(), 110, 100); }, false},
-        {"transparent part of one over the opaque part of the other", [&] { return spriteAt(leftHalf.get(), 100, 100); },
-         [&] { return spriteAt(white.get(), 135, 100); }, false},
+        {"transparent part of one over the opaque part of the other",
+         [&] { return spriteAt(leftHalf.get(), 100, 100); }, [&] { return spriteAt(white.get(), 135, 100); }, false},
         {"edges of the opaque halves meet", [&] { return spriteAt(leftHalf.get(), 100, 100); },
          [&] { return spriteAt(rightHalf.get(), 99, 100); }, true},
-        {"a rotated bar reaches up", [&] {
+        {"a rotated bar reaches up",
+         [&] {
              Sprite* s = spriteAt(bar.get(), 200, 200);
              s->setRotation(90);
              return s;
-         }, [&] { return spriteAt(small.get(), 200, 240); }, true},
-        {"a scaled square reaches out", [&] {
+         },
+         [&] { return spriteAt(small.get(), 200, 240); }, true},
+        {"a scaled square reaches out",
+         [&] {
              Sprite* s = spriteAt(small.get(), 300, 300);
              s->setScale(4);
              return s;
-         }, [&] { return spriteAt(small.get(), 318, 300); }, true},
-        {"a rotated bar misses what its box covers", [&] {
+         },
+         [&] { return spriteAt(small.get(), 318, 300); }, true},
+        {"a rotated bar misses what its box covers",
+         [&] {
              Sprite* s = spriteAt(bar.get(), 400, 400);
              s->setRotation(45);
              return s;
-         }, [&] { return spriteAt(small.get(), 370, 400); }, false},
-        {"opacity 0 leaves no colour", [&] {
+         },
+         [&] { return spriteAt(small.get(), 370, 400); }, false},
+        {"opacity 0 leaves no colour",
+         [&] {
              Sprite* s = spriteAt(white.get(), 100, 100);
              s->setOpacity(0);
              return s;
-         }, [&] { return spriteAt(white.get(), 120, 120); }, false},
-        {"a hidden sprite leaves no colour", [&] { return spriteAt(white.get(), 100, 100); }, [&] {
+         },
+         [&] { return spriteAt(white.get(), 120, 120); }, false},
+        {"a hidden sprite leaves no colour", [&] { return spriteAt(white.get(), 100, 100); },
+         [&] {
              Sprite* s = spriteAt(white.get(), 120, 120);
              s->setVisible(false);
              return s;
-         }, false},
+         },
+         false},
         {"a picture without red in A", [&] { return spriteAt(green.get(), 100, 100); },
          [&] { return spriteAt(white.get(), 120, 120); }, false},
         {"overlap at the texture's edge", [&] { return spriteAt(white.get(), 5, 5); },

@@ -20,9 +20,9 @@
 namespace {
 
 using eng::Vec2;
+using fb_test::framesOf;
 using fb_test::Harness;
 using fb_test::RecordedEvent;
-using fb_test::framesOf;
 
 constexpr int kCount = character_seletion::kCharacterCount;
 constexpr int kTrack = 1;
@@ -37,8 +37,12 @@ struct Expected {
     const char* jump;
 };
 const Expected kExpected[kCount] = {
-    {{161, 136}, "idle", {157, 282}, "idle",
-     {"clapping_2", "down_idle_happy", "up_idle_happy", "left_idle_happy", "right_idle_happy"}, "Happy_jump"},
+    {{161, 136},
+     "idle",
+     {157, 282},
+     "idle",
+     {"clapping_2", "down_idle_happy", "up_idle_happy", "left_idle_happy", "right_idle_happy"},
+     "Happy_jump"},
     {{395, 136}, "Idle", {400, 282}, "Idle", {"Idle_Right", "Claping_2", "Idle_Down", "Idle_up", "Idle_Left"}, "Jump"},
     {{630, 134}, "Idle", {634, 282}, "Idle", {"Left", "Right", "Clapping_2", "Down", "Up"}, "jump"},
     {{866, 150}, "idle", {867, 282}, "idle", {"up", "left", "right", "Claping_2", "Down"}, "jump"},
@@ -88,7 +92,9 @@ std::vector<eng::ParticleSystem*> systemsOf(const eng::Node* layer) {
 }
 
 // The transition that runs now, or null.
-GxTransitionRoundFade* runningIris() { return dynamic_cast<GxTransitionRoundFade*>(eng::Director::shared().getRunningScene()); }
+GxTransitionRoundFade* runningIris() {
+    return dynamic_cast<GxTransitionRoundFade*>(eng::Director::shared().getRunningScene());
+}
 
 class CharacterSelectionTest : public ::testing::Test {
 protected:
@@ -432,7 +438,7 @@ TEST_F(CharacterSelectionTest, SessionFromTheTitleThroughTheChoiceToTheMap) {
     EXPECT_EQ(irises[1].frame, down + 66);
     EXPECT_EQ(framesOf(h.eventsWith("scene", "name", "level_screen")), std::vector<uint64_t>{down + 66 + 72});
     EXPECT_EQ(h.sceneNames(), (std::vector<std::string>{"Mainscreen", "GxTransitionRoundFade", "character_seletion",
-                                                          "GxTransitionRoundFade", "level_screen"}));
+                                                        "GxTransitionRoundFade", "level_screen"}));
 }
 
 }  // namespace

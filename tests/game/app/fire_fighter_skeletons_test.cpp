@@ -42,14 +42,8 @@ const std::vector<SkeletonFile>& files() {
          {"Idle", "Idle_Right", "Claping_2", "Idle_Down", "Idle_up", "Idle_Left", "Jump", "Walk_2"},
          {"jump", "idle", "walk"},
          {}},
-        {"Character_3_Front",
-         {"Idle", "Left", "Right", "Clapping_2", "Down", "Up", "jump", "walk", "walk2"},
-         {},
-         {}},
-        {"Character_4_Front",
-         {"idle", "Idle", "up", "left", "right", "Claping_2", "Down", "jump", "walk"},
-         {},
-         {}},
+        {"Character_3_Front", {"Idle", "Left", "Right", "Clapping_2", "Down", "Up", "jump", "walk", "walk2"}, {}, {}},
+        {"Character_4_Front", {"idle", "Idle", "up", "left", "right", "Claping_2", "Down", "jump", "walk"}, {}, {}},
         {"Character_1_Side", kSideNames, {}, {"cap", "het"}},
         {"Character_2_Side", kSideNames, {}, {}},
         {"Character_3_Side", kSideNames, {}, {}},
@@ -64,7 +58,9 @@ const std::vector<SkeletonFile>& files() {
 
 class FireFighterSkeletons : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(h.enterScene([] { return eng::Scene::create(); })); }
+    void SetUp() override {
+        ASSERT_TRUE(h.enterScene([] { return eng::Scene::create(); }));
+    }
 
     eng::SkeletonNode* load(const std::string& base) {
         return eng::SkeletonNode::create(base + ".json", base + ".atlas", 1);
@@ -121,8 +117,12 @@ TEST_F(FireFighterSkeletons, GestureQueuesFitTheirBusyTimes) {
         float busy;
     };
     const TitleRow title[] = {
-        {{"Idle", "Claping_2", "Idle"}, 3}, {{"Idle_Down", "Idle", "Idle"}, 3}, {{"Idle", "Idle_up", "Idle"}, 3},
-        {{"Idle", "Idle_Left", "Idle"}, 3}, {{"Idle"}, 1},                      {{"Idle", "Idle", "Idle_Right", "Idle"}, 4},
+        {{"Idle", "Claping_2", "Idle"}, 3},
+        {{"Idle_Down", "Idle", "Idle"}, 3},
+        {{"Idle", "Idle_up", "Idle"}, 3},
+        {{"Idle", "Idle_Left", "Idle"}, 3},
+        {{"Idle"}, 1},
+        {{"Idle", "Idle", "Idle_Right", "Idle"}, 4},
         {{"jump", "Idle"}, 2},
     };
     eng::SkeletonNode* clapper = load("Character_2_Front");
@@ -135,7 +135,8 @@ TEST_F(FireFighterSkeletons, GestureQueuesFitTheirBusyTimes) {
         Names gestures;
     };
     const Gestures selection[] = {
-        {"Character_1_Front", "idle",
+        {"Character_1_Front",
+         "idle",
          {"clapping_2", "down_idle_happy", "up_idle_happy", "left_idle_happy", "right_idle_happy"}},
         {"Character_2_Front", "Idle", {"Idle_Right", "Claping_2", "Idle_Down", "Idle_up", "Idle_Left"}},
         {"Character_3_Front", "Idle", {"Left", "Right", "Clapping_2", "Down", "Up"}},

@@ -20,9 +20,9 @@
 
 namespace {
 
+using fb_test::framesOf;
 using fb_test::Harness;
 using fb_test::RecordedEvent;
-using fb_test::framesOf;
 
 constexpr uint64_t kFps = 60;
 
@@ -375,7 +375,8 @@ TEST_F(MainscreenTest, ReviewRequestFollowsTheFirstLaunchDate) {
         size_t mark = at([](const RecordedEvent& e) {
             return e.type == "setting" && e.fields["key"] == "FirstMail" && e.fields["value"] == 1;
         });
-        size_t ask = at([](const RecordedEvent& e) { return e.type == "host" && e.fields["method"] == "requestReview"; });
+        size_t ask =
+            at([](const RecordedEvent& e) { return e.type == "host" && e.fields["method"] == "requestReview"; });
         ASSERT_LT(mark, ask);
         EXPECT_NE(std::find_if(all.begin() + mark, all.begin() + ask,
                                [](const RecordedEvent& e) { return e.type == "flush"; }),

@@ -64,8 +64,8 @@ void append(std::vector<std::string>& to, const std::vector<std::string>& more) 
 
 // Steps 4 and 5 of a first start, each key zeroed with a flush of its own.
 std::vector<std::string> findGuardTrail() {
-    return {"IsFirstTimeFindp123=true", "bestTimeFind=0",  "flush", "bestTimeFastFind=0",
-            "flush",                    "howmanyawards=0", "flush"};
+    return {"IsFirstTimeFindp123=true", "bestTimeFind=0", "flush", "bestTimeFastFind=0", "flush",
+            "howmanyawards=0",          "flush"};
 }
 std::vector<std::string> firstTimeGuardTrail() {
     std::vector<std::string> t = {"IsFirstTime=true", "bestTimeBucket=0", "flush", "bestTimeHouseSave=0", "flush"};
@@ -74,8 +74,8 @@ std::vector<std::string> firstTimeGuardTrail() {
 }
 // Written at every start.
 std::vector<std::string> everyStartTrail() {
-    return {"SpineIndex=1",      "flush", "IsAppOpenFirsTime_Spine=false", "flush", "SpineResetData=1000", "flush",
-            "Scale_Ratio=1.0",   "flush", "Ad_Gravity_Bottom=true",        "flush"};
+    return {"SpineIndex=1",    "flush", "IsAppOpenFirsTime_Spine=false", "flush", "SpineResetData=1000", "flush",
+            "Scale_Ratio=1.0", "flush", "Ad_Gravity_Bottom=true",        "flush"};
 }
 std::vector<std::string> launchDateTrail() {
     return {"LaunchTime=true", "FirstHour=" + std::to_string(kFirstDayYear),
@@ -172,9 +172,10 @@ TEST(GameStart, DamagedBookkeepingCountResetsOneKeyOnly) {
     append(expected, everyStartTrail());
     EXPECT_EQ(storeTrail(h), expected);
     std::vector<std::string> lines = h.logLines();
-    EXPECT_NE(std::find(lines.begin(), lines.end(),
-                        "start: \"SpineResetData\" holds 2000000000, more than any start writes; only key 1000 is reset"),
-              lines.end());
+    EXPECT_NE(
+        std::find(lines.begin(), lines.end(),
+                  "start: \"SpineResetData\" holds 2000000000, more than any start writes; only key 1000 is reset"),
+        lines.end());
     EXPECT_EQ(h.settings().getInt("SpineResetData"), 1000);
 }
 
@@ -199,7 +200,8 @@ TEST(GameStart, BackgroundSilencesAndForegroundFollowsTheSwitches) {
         EXPECT_EQ(eng::AudioEngine::shared().getBackgroundMusicVolume(), 0);
         EXPECT_EQ(eng::AudioEngine::shared().getEffectsVolume(), 0);
         std::vector<std::string> silenced;
-        for (const auto& e : h.events()) silenced.push_back(e.type + "=" + e.fields.value("value", nlohmann::json()).dump());
+        for (const auto& e : h.events())
+            silenced.push_back(e.type + "=" + e.fields.value("value", nlohmann::json()).dump());
         EXPECT_EQ(silenced, (std::vector<std::string>{"music-volume=0.0", "effects-volume=0.0"}))
             << "nothing is paused or stopped besides";
 

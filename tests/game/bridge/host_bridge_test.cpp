@@ -213,10 +213,11 @@ std::vector<std::string> eventsOfFrame(const Harness& h, uint64_t frame) {
     std::vector<std::string> out;
     for (const auto& e : h.events()) {
         if (e.frame != frame) continue;
-        if (e.type == "message-box") out.push_back("message-box:" + e.fields["title"].get<std::string>() + "|" +
-                                                   e.fields["text"].get<std::string>());
-        else if (e.type == "setting") out.push_back("setting:" + e.fields["key"].get<std::string>() + "=" +
-                                                    e.fields["value"].dump());
+        if (e.type == "message-box")
+            out.push_back("message-box:" + e.fields["title"].get<std::string>() + "|" +
+                          e.fields["text"].get<std::string>());
+        else if (e.type == "setting")
+            out.push_back("setting:" + e.fields["key"].get<std::string>() + "=" + e.fields["value"].dump());
         else if (e.type == "flush") out.push_back("flush");
     }
     return out;
@@ -235,9 +236,9 @@ TEST(HostBridge, VideoAdCallbacksFromAnotherThreadRunOnTheMainLoopNextFrame) {
 
         h.step();
         EXPECT_EQ(eventsOfFrame(h, h.frame()),
-                  (std::vector<std::string>{std::string("message-box:") + c.message + "|" + c.message,
-                                            std::string("setting:isAdColonyAdAvailable=") + (c.stored ? "true" : "false"),
-                                            "flush"}));
+                  (std::vector<std::string>{
+                      std::string("message-box:") + c.message + "|" + c.message,
+                      std::string("setting:isAdColonyAdAvailable=") + (c.stored ? "true" : "false"), "flush"}));
         EXPECT_EQ(h.settings().getBool("isAdColonyAdAvailable", !c.stored), c.stored);
         h.clearEvents();
         h.step(5);

@@ -1,7 +1,7 @@
 // The device-style native library: it loads on its own and exports exactly
 // the entry points a host calls, nothing of the engine or the game.
-#include <gtest/gtest.h>
 #include <dlfcn.h>
+#include <gtest/gtest.h>
 #include <jni.h>
 
 #ifndef FB_NATIVE_LIBRARY

@@ -19,9 +19,8 @@ namespace frame_test {
 namespace {
 
 std::vector<uint64_t> settingFrames(const FrameStage& s, const std::string& key) {
-    return s.framesOf([&](const fb_test::RecordedEvent& e) {
-        return e.type == "setting" && e.fields.value("key", "") == key;
-    });
+    return s.framesOf(
+        [&](const fb_test::RecordedEvent& e) { return e.type == "setting" && e.fields.value("key", "") == key; });
 }
 
 std::vector<std::string> settingKeys(const FrameStage& s) {
@@ -30,9 +29,7 @@ std::vector<std::string> settingKeys(const FrameStage& s) {
     return keys;
 }
 
-bool panelShown(const LevelScene* level) {
-    return level->settingPanel()->setting_menu->getPositionX() == 70;
-}
+bool panelShown(const LevelScene* level) { return level->settingPanel()->setting_menu->getPositionX() == 70; }
 
 bool buttonsShown(const LevelScene* level) {
     return level->nextItem()->isVisible() && level->backItem()->isVisible() && level->nextMenu()->isEnabled() &&

@@ -79,9 +79,8 @@ public:
         return frames;
     }
     std::vector<uint64_t> effectFrames(const std::string& file) const {
-        return framesOf([&](const fb_test::RecordedEvent& e) {
-            return e.type == "effect" && e.fields.value("file", "") == file;
-        });
+        return framesOf(
+            [&](const fb_test::RecordedEvent& e) { return e.type == "effect" && e.fields.value("file", "") == file; });
     }
     std::vector<std::string> effectFiles() const {
         std::vector<std::string> files;
@@ -89,9 +88,8 @@ public:
         return files;
     }
     std::vector<uint64_t> sceneFrames(const std::string& name) const {
-        return framesOf([&](const fb_test::RecordedEvent& e) {
-            return e.type == "scene" && e.fields.value("name", "") == name;
-        });
+        return framesOf(
+            [&](const fb_test::RecordedEvent& e) { return e.type == "scene" && e.fields.value("name", "") == name; });
     }
     // Scene names after the first one (the level itself).
     std::vector<std::string> laterScenes() const {

@@ -76,7 +76,8 @@ std::vector<std::string> story(const std::vector<nlohmann::json>& lines) {
         const std::string at = "@" + std::to_string(j["frame"].get<uint64_t>());
         if (type == "scene") out.push_back("scene " + j["name"].get<std::string>() + at);
         if (type == "effect") out.push_back("effect " + j["file"].get<std::string>() + at);
-        if (type == "flush" && !out.empty() && out.back().rfind("setting giveAward_", 0) == 0) out.push_back("flush" + at);
+        if (type == "flush" && !out.empty() && out.back().rfind("setting giveAward_", 0) == 0)
+            out.push_back("flush" + at);
         if (type == "setting" && j["key"].get<std::string>().rfind("giveAward_", 0) == 0 && j["frame"] != 0) {
             out.push_back("setting " + j["key"].get<std::string>() + "=" + std::to_string(j["value"].get<int>()) + at);
         }
@@ -88,18 +89,14 @@ TEST_F(HeadlessStandIn, FinishingTheRepairStandInAndPressingNextOpensTheBuilding
     std::ofstream(dir + "/script.txt") << "# finish the level, wait for its end, move on\n"
                                           "2.5  tap 512 384\n"
                                           "11   tap 960 700\n";
-    const auto lines = run({"--start", "Ph10_TruckRepairing", "--script", dir + "/script.txt", "--writable",
-                            dir + "/w", "--random", "4", "--seconds", "13"});
+    const auto lines = run({"--start", "Ph10_TruckRepairing", "--script", dir + "/script.txt", "--writable", dir + "/w",
+                            "--random", "4", "--seconds", "13"});
     // The tap's touch comes in at frame 150 and ends at 151; next is pressed at 661.
     const std::vector<std::string> expected = {
-        "scene Ph10_TruckRepairing@0",
-        "effect particle 2.mp3@151",
-        "setting giveAward_5=1@210",
-        "flush@210",
-        "effect medals give sparkle.mp3@450",
-        "effect Other button.mp3@661",
-        "scene GxTransitionRoundFade@661",
-        "scene ph9_buildingView@733",
+        "scene Ph10_TruckRepairing@0",        "effect particle 2.mp3@151",
+        "setting giveAward_5=1@210",          "flush@210",
+        "effect medals give sparkle.mp3@450", "effect Other button.mp3@661",
+        "scene GxTransitionRoundFade@661",    "scene ph9_buildingView@733",
     };
     EXPECT_EQ(story(lines), expected);
 

@@ -240,10 +240,10 @@ const struct {
     const char* level;
     int tag;
 } kTags[] = {
-    {"Ph1_dressup", 1},       {"ph2_waterfilling", 22},    {"Ph3_PetrolFilling", 256},   {"ph4_paint_view", 4},
-    {"Ph5_WoodOnRoad", 5},    {"Ph6_RockOnRoad", 6},       {"ph8_truckView", 8},         {"ph9_buildingView", 9},
-    {"ph11_jungleView", 11},  {"Ph12_Kite_Saving", 122},   {"Ph12_Cat_Saving", 121},     {"Ph7_Fill_Bucket", 72},
-    {"ph7_House_Save", 71},   {"ph7_lost_and_found", 789}, {"ph3_wash_view", 3},         {"Ph10_TruckRepairing", 10},
+    {"Ph1_dressup", 1},      {"ph2_waterfilling", 22},    {"Ph3_PetrolFilling", 256}, {"ph4_paint_view", 4},
+    {"Ph5_WoodOnRoad", 5},   {"Ph6_RockOnRoad", 6},       {"ph8_truckView", 8},       {"ph9_buildingView", 9},
+    {"ph11_jungleView", 11}, {"Ph12_Kite_Saving", 122},   {"Ph12_Cat_Saving", 121},   {"Ph7_Fill_Bucket", 72},
+    {"ph7_House_Save", 71},  {"ph7_lost_and_found", 789}, {"ph3_wash_view", 3},       {"Ph10_TruckRepairing", 10},
 };
 
 int tagOf(const std::string& level) {
@@ -279,10 +279,9 @@ TEST(LevelOrder, EveryNextAndBackButtonOpensItsNeighbour) {
 TEST(LevelOrder, FollowingNextFromTheDressUpLevelWalksTheWholeOrder) {
     // One session through every level, the kite drawn on the way.
     const std::vector<std::string> walk = {
-        "Ph1_dressup",      "Ph7_Fill_Bucket",     "ph7_House_Save",   "ph7_lost_and_found",
-        "ph4_paint_view",   "Ph12_Kite_Saving",    "Ph6_RockOnRoad",   "ph8_truckView",
-        "ph3_wash_view",    "Ph10_TruckRepairing", "ph9_buildingView", "ph2_waterfilling",
-        "Ph3_PetrolFilling", "ph11_jungleView",    "Ph5_WoodOnRoad",
+        "Ph1_dressup",      "Ph7_Fill_Bucket",  "ph7_House_Save",    "ph7_lost_and_found", "ph4_paint_view",
+        "Ph12_Kite_Saving", "Ph6_RockOnRoad",   "ph8_truckView",     "ph3_wash_view",      "Ph10_TruckRepairing",
+        "ph9_buildingView", "ph2_waterfilling", "Ph3_PetrolFilling", "ph11_jungleView",    "Ph5_WoodOnRoad",
     };
     FrameStage s(walk.front());
     eng::Random::shared().script({2});

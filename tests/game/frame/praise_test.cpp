@@ -132,8 +132,7 @@ TEST(PraiseVoice, EachGuardPlaysBlocksAndStopsAsItShould) {
         std::vector<uint64_t> clipFrames;
         for (const auto& e : s.h.eventsOf("effect")) clipFrames.push_back(e.frame);
         EXPECT_EQ(clipFrames, expectedClipFrames);
-        EXPECT_EQ(eng::Random::shared().scriptedLeft(), c.draws.size() - drawsMade)
-            << "a dropped call draws nothing";
+        EXPECT_EQ(eng::Random::shared().scriptedLeft(), c.draws.size() - drawsMade) << "a dropped call draws nothing";
     }
 }
 

@@ -61,8 +61,8 @@ TEST_F(SoundAction, StoppingTheTargetsActionsCutsOnlyItsOwnEffect) {
         eng::RefPtr<eng::Node> held(target);
         level->addChild(target);
         const unsigned other = eng::AudioEngine::shared().playEffect("siren.mp3", true);
-        eng::Action* sequence = target->runAction(
-            Sequence::create({eng::DelayTime::create(0.1), GxSoundAction::create("voice.mp3", 3), MoveBy::create(1, {1, 0})}));
+        eng::Action* sequence = target->runAction(Sequence::create(
+            {eng::DelayTime::create(0.1), GxSoundAction::create("voice.mp3", 3), MoveBy::create(1, {1, 0})}));
         step(30);
         ASSERT_EQ(effectFrames("voice.mp3").size(), 1u);
         const unsigned id = h.eventsOf("effect").back().fields["id"];
@@ -169,14 +169,14 @@ TEST_F(OrderAndTagChange, CopiesKeepTheirValue) {
     GxTagChange* tag = GxTagChange::create(11);
     EXPECT_EQ(z->getFileName(), 9u);
     EXPECT_EQ(tag->getFileName(), 11u);
-    for (eng::FiniteTimeAction* copy : {static_cast<eng::FiniteTimeAction*>(z->clone()),
-                                        static_cast<eng::FiniteTimeAction*>(z->reverse())}) {
+    for (eng::FiniteTimeAction* copy :
+         {static_cast<eng::FiniteTimeAction*>(z->clone()), static_cast<eng::FiniteTimeAction*>(z->reverse())}) {
         ASSERT_NE(dynamic_cast<GxZorderChange*>(copy), nullptr);
         EXPECT_EQ(static_cast<GxZorderChange*>(copy)->getFileName(), 9u);
         EXPECT_DOUBLE_EQ(copy->duration(), 0);
     }
-    for (eng::FiniteTimeAction* copy : {static_cast<eng::FiniteTimeAction*>(tag->clone()),
-                                        static_cast<eng::FiniteTimeAction*>(tag->reverse())}) {
+    for (eng::FiniteTimeAction* copy :
+         {static_cast<eng::FiniteTimeAction*>(tag->clone()), static_cast<eng::FiniteTimeAction*>(tag->reverse())}) {
         ASSERT_NE(dynamic_cast<GxTagChange*>(copy), nullptr);
         EXPECT_EQ(static_cast<GxTagChange*>(copy)->getFileName(), 11u);
     }

@@ -46,8 +46,8 @@ TEST_F(ParticleLayer, CelebrationStandsAtTheCentreOrAtTheHaulLevelsScrolledCentr
         Vec2 where;
     };
     const Case cases[] = {
-        {0, false, {512, 384}}, {1, false, {512, 384}}, {9, false, {512, 384}}, {8, false, {2600, 384}},
-        {8, true, {512, 384}},  {0, true, {512, 384}},
+        {0, false, {512, 384}},  {1, false, {512, 384}}, {9, false, {512, 384}},
+        {8, false, {2600, 384}}, {8, true, {512, 384}},  {0, true, {512, 384}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.level) + (c.second ? ", ResetParticle1" : ""));
@@ -177,7 +177,8 @@ TEST_F(ParticleLayer, ShippedParticleFilesSparkleAndRunOut) {
         const char* file;
         float longestSeconds;
     };
-    const Case cases[] = {{"toolComplete.plist", 2}, {"PhaseCompleteParticle.plist", 6}, {"Pink_Star_Particle.plist", 3}};
+    const Case cases[] = {
+        {"toolComplete.plist", 2}, {"PhaseCompleteParticle.plist", 6}, {"Pink_Star_Particle.plist", 3}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         h.clearEvents();

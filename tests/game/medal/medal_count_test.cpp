@@ -120,8 +120,15 @@ TEST_F(MedalCount, BoardShowsEveryMedalWonSoFarWithItsCount) {
     ASSERT_NE(overlay, nullptr);
     const BoardEntry expected[kMedals + 1] = {
         {},
-        {true, false, "1"},  {true, false, "1"}, {true, true, "12"}, {true, true, "2"}, {false, false, "1"},
-        {false, false, "1"}, {true, false, "1"}, {false, false, "1"}, {true, true, "99"},
+        {true, false, "1"},
+        {true, false, "1"},
+        {true, true, "12"},
+        {true, true, "2"},
+        {false, false, "1"},
+        {false, false, "1"},
+        {true, false, "1"},
+        {false, false, "1"},
+        {true, true, "99"},
     };
     for (int i = 1; i <= kMedals; ++i) {
         SCOPED_TRACE("medal " + std::to_string(i));

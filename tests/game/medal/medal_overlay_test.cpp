@@ -22,7 +22,9 @@ protected:
         ASSERT_NE(overlay, nullptr);
         created = frame();
     }
-    void stepTo(double seconds) { step(static_cast<int>(std::lround(seconds * 60)) - static_cast<int>(frame() - created)); }
+    void stepTo(double seconds) {
+        step(static_cast<int>(std::lround(seconds * 60)) - static_cast<int>(frame() - created));
+    }
 
     // Where the level's touch handlers saw taps, after tapping each point.
     size_t tapsReachingLevel(const std::vector<Vec2>& points) {
@@ -115,7 +117,7 @@ TEST_F(MedalOverlay, MedalGrowsStripeTurnsBoardGrowsThenTheMedalSparkles) {
     EXPECT_TRUE(overlay->sparkle->isActive());
     EXPECT_EQ(sparkleSounds(), std::vector<uint64_t>{created + 240});
     stepTo(10);
-    EXPECT_EQ(sparkleSounds().size(), 1u);  // once only
+    EXPECT_EQ(sparkleSounds().size(), 1u);                      // once only
     EXPECT_NEAR(overlay->stripe->getRotation(), 360, kSliver);  // it turns once only
 }
 

@@ -21,8 +21,8 @@ struct Button {
 };
 
 const Button kButtons[] = {
-    {"gear", kGearAt, {70, 700}, 499},      {"menu", kMenuAt, {165, 700}, 502},
-    {"music", kMusicAt, {260, 700}, 503},   {"effects", kEffectsAt, {355, 700}, 503},
+    {"gear", kGearAt, {70, 700}, 499},    {"menu", kMenuAt, {165, 700}, 502},
+    {"music", kMusicAt, {260, 700}, 503}, {"effects", kEffectsAt, {355, 700}, 503},
     {"share", kShareAt, {450, 700}, 504},
 };
 

@@ -15,8 +15,8 @@
 #include "engine/platform/jni/jni_bridge.h"
 #include "engine/render/headless_gl_context.h"
 #include "engine/render/render_system.h"
-#include "host/jvm/host_link.h"
 #include "game/kit/level_scene.h"
+#include "host/jvm/host_link.h"
 #include "tests/game/panel/panel_fixture.h"
 #include "tests/support/jvm.h"
 
@@ -33,14 +33,27 @@ struct ShareCase {
 };
 
 const ShareCase kShareCases[] = {
-    {72, true, true, false, false},   {71, true, true, false, false},   {4, true, false, true, true},
-    {1, true, false, true, false},    {3, true, false, false, false},   {5, true, false, false, false},
-    {6, true, false, false, false},   {8, true, false, false, false},   {9, true, false, false, false},
-    {10, true, false, false, false},  {22, true, false, false, false},  {121, true, false, false, false},
-    {122, true, false, false, false}, {256, true, false, false, false}, {789, true, false, false, false},
+    {72, true, true, false, false},
+    {71, true, true, false, false},
+    {4, true, false, true, true},
+    {1, true, false, true, false},
+    {3, true, false, false, false},
+    {5, true, false, false, false},
+    {6, true, false, false, false},
+    {8, true, false, false, false},
+    {9, true, false, false, false},
+    {10, true, false, false, false},
+    {22, true, false, false, false},
+    {121, true, false, false, false},
+    {122, true, false, false, false},
+    {256, true, false, false, false},
+    {789, true, false, false, false},
     // The jungle level and every tag not in the table: nothing, not even the navigation.
-    {11, false, false, false, false}, {0, false, false, false, false},  {2, false, false, false, false},
-    {7, false, false, false, false},  {12, false, false, false, false},
+    {11, false, false, false, false},
+    {0, false, false, false, false},
+    {2, false, false, false, false},
+    {7, false, false, false, false},
+    {12, false, false, false, false},
 };
 
 struct Rgba {
@@ -123,9 +136,9 @@ TEST_F(PanelShare, ByLevelTagItHidesThePartsAndShowsThemAgainWhateverTheyWereBef
             EXPECT_EQ(level->pause->isVisible(), partsShownBefore || c.pause);
             for (eng::Node* part : level->panels) EXPECT_EQ(part->isVisible(), partsShownBefore || c.panels);
             EXPECT_EQ(level->delete_button->isVisible(), partsShownBefore);
-            for (eng::MenuItemImage* item : {stage.panel()->setting_item, stage.panel()->menu_item,
-                                             stage.panel()->sound_item, stage.panel()->effect_item,
-                                             stage.panel()->share_item}) {
+            for (eng::MenuItemImage* item :
+                 {stage.panel()->setting_item, stage.panel()->menu_item, stage.panel()->sound_item,
+                  stage.panel()->effect_item, stage.panel()->share_item}) {
                 EXPECT_TRUE(item->isVisible());
             }
             EXPECT_EQ(stage.panel()->panel_state, SettingPanal::kOpen);
