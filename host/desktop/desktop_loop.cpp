@@ -59,11 +59,20 @@ void DesktopLoop::report(const SessionEvent& event) {
         std::fflush(log_);
     }
     if (event.type == "log") {
-        std::fprintf(stderr, "[%8.3f] %s\n", event.time(), event.fields.value("text", std::string()).c_str());
+        const std::string text = event.fields.value("text", std::string());
+        if (terminal_.show(text)) std::fprintf(stderr, "[%8.3f] %s\n", event.time(), text.c_str());
     }
 }
 
 int DesktopLoop::run() {
+    {
+        // Bad options are refused before the log file is opened (and emptied).
+        Session check(options_.session);
+        if (!check.checkOptions()) {
+            std::fprintf(stderr, "fb_desktop: %s\n", check.error().c_str());
+            return 2;
+        }
+    }
     if (!options_.logPath.empty()) {
         log_ = std::fopen(options_.logPath.c_str(), "w");
         if (!log_) {
@@ -73,13 +82,16 @@ int DesktopLoop::run() {
     }
     // The window plays sound: the session installs it in place of the recording back end.
     SessionOptions sessionOptions = options_.session;
-    sessionOptions.audioBackend = [] { return std::make_unique<SdlAudio>(); };
+    sessionOptions.audioBackend = [this] {
+        return std::make_unique<SdlAudio>([this](const std::string& file) { terminal_.standInSound(file); });
+    };
     Session session(sessionOptions);
     session.setEventListener([this](const SessionEvent& event) { report(event); });
     if (!launch(session)) {
         std::fprintf(stderr, "fb_desktop: %s\n", session.error().c_str());
         return 2;
     }
+    std::fprintf(stderr, "fb_desktop: the writable folder is %s\n", eng::FileUtils::shared().writablePath().c_str());
 
     const uint64_t lastTick = options_.seconds ? ticksIn(*options_.seconds) : 0;
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
@@ -107,7 +119,10 @@ int DesktopLoop::run() {
     }
     const double wall = static_cast<double>(SDL_GetPerformanceCounter() - started) / frequency;
     eng::logf("host: %.1f s of game time in %.1f s", session.time(), wall);
+    const double played = session.time();
     session.close();
+    std::fprintf(stderr, "fb_desktop: %s%s\n", terminal_.summary(played, wall).c_str(),
+                 log_ ? " (each missing file is a line of the --log)" : " (--log FILE lists each missing file)");
     return 0;
 }
 

@@ -6,6 +6,7 @@
 
 #include "host/desktop/desktop_options.h"
 #include "host/desktop/finger_map.h"
+#include "host/desktop/terminal_report.h"
 
 struct SDL_Window;
 union SDL_Event;
@@ -45,6 +46,7 @@ private:
     eng::RenderSystem& render_;
     DesktopOptions options_;
     FingerMap fingers_;
+    TerminalReport terminal_;
     std::FILE* log_ = nullptr;
     bool quit_ = false;
     bool minimised_ = false;

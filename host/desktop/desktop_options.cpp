@@ -59,6 +59,7 @@ std::string desktopUsage() {
            "  --log FILE       write every platform event as a JSON line to FILE\n"
            "  --seconds S      close by itself after S seconds\n"
            "  --full-screen    start in full screen\n"
+           "  --help           this list\n"
            "keys: F11 or Alt+Enter full screen, Escape back, F12 screenshot into the writable folder\n";
 }
 

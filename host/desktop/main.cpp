@@ -60,7 +60,12 @@ int main(int argc, char** argv) {
     {
         std::string why;
         std::unique_ptr<fb::desktop::SdlGlContext> context = fb::desktop::SdlGlContext::create(window, why);
-        if (context) std::fprintf(stderr, "fb_desktop: drawing with %s\n", context->description().c_str());
+        int width = 0, height = 0;
+        SDL_GetWindowSize(window, &width, &height);
+        if (context) {
+            std::fprintf(stderr, "fb_desktop: a window of %d by %d, drawing with %s\n", width, height,
+                         context->description().c_str());
+        }
         // The renderer outlives the game, whose pictures give their names back to it.
         eng::RenderSystem render(std::move(context), why);
 

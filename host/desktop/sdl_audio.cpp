@@ -3,11 +3,15 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "engine/platform/files.h"
 #include "engine/platform/log.h"
+#include "host/session/session.h"
 
 namespace fb::desktop {
 
@@ -23,20 +27,66 @@ int mixerVolume(float volume) {
     return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
 }
 
+// What the sound libraries write straight to standard error while a device is
+// looked for (ALSA's complaints without a sound card, SDL's driver notes) goes
+// into the game's log instead, each line marked as the library's.
+class LibraryChatter {
+public:
+    LibraryChatter() {
+        std::fflush(stderr);
+        file_ = std::tmpfile();
+        saved_ = file_ ? dup(STDERR_FILENO) : -1;
+        if (saved_ < 0 || dup2(fileno(file_), STDERR_FILENO) < 0) restore();
+    }
+    ~LibraryChatter() { restore(); }
+    LibraryChatter(const LibraryChatter&) = delete;
+    LibraryChatter& operator=(const LibraryChatter&) = delete;
+
+    // Gives standard error back and logs what was caught.
+    void restore() {
+        if (saved_ >= 0) {
+            std::fflush(stderr);
+            dup2(saved_, STDERR_FILENO);
+            close(saved_);
+            saved_ = -1;
+        }
+        if (!file_) return;
+        std::rewind(file_);
+        char line[512];
+        while (std::fgets(line, sizeof line, file_)) {
+            std::string text(line);
+            while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+            if (!text.empty()) eng::logLine("audio: library: " + text);
+        }
+        std::fclose(file_);
+        file_ = nullptr;
+    }
+
+private:
+    std::FILE* file_ = nullptr;
+    int saved_ = -1;
+};
+
 }  // namespace
 
-SdlAudio::SdlAudio() {
+SdlAudio::SdlAudio(std::function<void(const std::string& file)> onStandIn) : onStandIn_(std::move(onStandIn)) {
+    LibraryChatter chatter;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        eng::logf("audio: no sound (%s); the game runs silent", SDL_GetError());
+        const std::string why = SDL_GetError();
+        chatter.restore();
+        eng::logf("audio: no sound (%s); the game runs silent", why.c_str());
         return;
     }
     Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
     if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, 2, kChunkBytes) != 0) {
-        eng::logf("audio: no sound device (%s); the game runs silent", Mix_GetError());
+        const std::string why = Mix_GetError();
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        chatter.restore();
+        eng::logf("audio: no sound device (%s); the game runs silent", why.c_str());
         return;
     }
+    chatter.restore();
     Mix_AllocateChannels(kChannels);
     channelEffect_.assign(kChannels, 0);
     open_ = true;
@@ -61,7 +111,13 @@ void SdlAudio::reportOnce(const std::string& file, const std::string& what) {
 
 std::string SdlAudio::locate(const std::string& file) {
     std::string path = eng::FileUtils::shared().fullPathFor(file);
-    if (path.empty()) reportOnce(file, "not found");
+    if (path.empty()) {
+        reportOnce(file, "not found");
+    } else if (onStandIn_ && !Session::standInPackDir().empty() &&
+               path.compare(0, Session::standInPackDir().size(), Session::standInPackDir()) == 0 &&
+               standIns_.insert(file).second) {
+        onStandIn_(file);
+    }
     return path;
 }
 

@@ -5,6 +5,7 @@
 // along the engine's asset search path. A file that is missing or cannot be
 // decoded plays nothing and is logged once; without a sound device the whole
 // back end is silent, with one log line.
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -19,7 +20,8 @@ namespace fb::desktop {
 
 class SdlAudio : public eng::AudioBackend {
 public:
-    SdlAudio();
+    // `onStandIn` hears each file that is played from the build's stand-in pack (once a file).
+    explicit SdlAudio(std::function<void(const std::string& file)> onStandIn = {});
     ~SdlAudio() override;
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;
@@ -52,6 +54,8 @@ private:
     std::map<std::string, Mix_Chunk*> chunks_;  // null entries: files that cannot be played
     std::vector<unsigned> channelEffect_;       // the effect last started on each channel
     std::set<std::string> reported_;
+    std::function<void(const std::string&)> onStandIn_;
+    std::set<std::string> standIns_;
     int effectsVolume_ = 128;  // the mixer's scale, 0 to 128
 };
 

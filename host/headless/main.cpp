@@ -68,12 +68,18 @@ int main(int argc, char** argv) {
         }
     }
 
+    int code = 0;
+    {
+        fb::Session session(options.session);
+        // Every option is checked before the log is opened: a run refused for
+        // a bad option leaves an existing log file as it was.
+        if (!session.checkOptions()) return complain(session.error(), kUsageError);
+    }
     bool toStdout = options.logPath.empty() || options.logPath == "-";
     std::FILE* out = toStdout ? stdout : std::fopen(options.logPath.c_str(), "w");
     if (!out) return complain("cannot write the log " + options.logPath, kRunError);
     fb::headless::LogWriter writer(out);
 
-    int code = 0;
     {
         fb::Session session(options.session);
         session.setEventListener([&writer](const fb::SessionEvent& e) { writer.write(e); });

@@ -1,5 +1,6 @@
 #include "host/headless/script_reader.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <climits>
@@ -175,16 +176,20 @@ ParsedScript parseScript(std::istream& in, const std::string& sourceName) {
         if (content.empty()) continue;
         ScriptEvent event;
         std::string error = parseLine(content, event);
-        if (error.empty() && event.time < previousTime) {
+        // A bad line whose time could be read still sets the time the next
+        // lines must not go back from.
+        double time = 0;
+        const bool timeRead = parseSeconds(content.substr(0, content.find_first_of(" \t")), time);
+        if (error.empty() && time < previousTime) {
             std::ostringstream text;
-            text << "time " << event.time << " is before the previous event's " << previousTime;
+            text << "time " << time << " is before the previous event's " << previousTime;
             error = text.str();
         }
+        if (timeRead) previousTime = std::max(previousTime, time);
         if (!error.empty()) {
             result.error += sourceName + ":" + std::to_string(number) + ": " + error + "\n";
             continue;
         }
-        previousTime = event.time;
         result.events.push_back(std::move(event));
     }
     result.ok = result.error.empty();

@@ -22,6 +22,10 @@
 #ifndef FB_DEFAULT_ASSETS_DIR
 #define FB_DEFAULT_ASSETS_DIR "assets"
 #endif
+// The build's made stand-ins (the sounds); none when the build gives no folder.
+#ifndef FB_STAND_IN_PACK_DIR
+#define FB_STAND_IN_PACK_DIR ""
+#endif
 
 namespace fb {
 
@@ -69,6 +73,7 @@ eng::TouchPhase phaseOf(ScriptOp op) {
 }  // namespace
 
 std::string Session::defaultAssetsDir() { return FB_DEFAULT_ASSETS_DIR; }
+std::string Session::standInPackDir() { return FB_STAND_IN_PACK_DIR; }
 
 Session::Session(SessionOptions options)
     : options_(std::move(options)),
@@ -85,10 +90,7 @@ bool Session::fail(std::string message) {
     return false;
 }
 
-bool Session::setUpPlatform() {
-    if (started_) return fail("the session has already started");
-    if (closed_) return fail("the session has been closed");
-    if (activeSession && activeSession != this) return fail("another session is running");
+bool Session::checkOptions() {
     if (options_.date && !isValidDate(*options_.date)) {
         const Date& d = *options_.date;
         return fail("no such date: " + std::to_string(d.year) + "-" + std::to_string(d.month) + "-" +
@@ -102,6 +104,14 @@ bool Session::setUpPlatform() {
     if (!options_.startScene.empty() && !eng::SceneRegistry::shared().has(options_.startScene)) {
         return fail("no scene named '" + options_.startScene + "'; known scenes: " + knownScenesText());
     }
+    return true;
+}
+
+bool Session::setUpPlatform() {
+    if (started_) return fail("the session has already started");
+    if (closed_) return fail("the session has been closed");
+    if (activeSession && activeSession != this) return fail("another session is running");
+    if (!checkOptions()) return false;
     if (platformReady_) return true;
 
     // Whatever a previous run left behind goes before this session listens.
@@ -118,6 +128,8 @@ bool Session::setUpPlatform() {
     previousWritable = eng::FileUtils::shared().writablePathSetting();
     std::vector<std::string> search;
     if (!options_.assetsDir.empty()) search.push_back(options_.assetsDir);
+    // Real files dropped into --assets win over the made stand-ins, and those over the plain pack.
+    if (!standInPackDir().empty()) search.push_back(standInPackDir());
     search.push_back(defaultAssetsDir());
     eng::FileUtils::shared().setSearchPaths(search);
     eng::TextureCache::shared().removeAllTextures();

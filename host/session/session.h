@@ -67,6 +67,9 @@ public:
 
     // The assets folder shipped with the game (the repository's assets/).
     static std::string defaultAssetsDir();
+    // The stand-ins the build makes (the sounds), searched after --assets and
+    // before defaultAssetsDir(); empty when the build has none.
+    static std::string standInPackDir();
 
     explicit Session(SessionOptions options = {});
     ~Session();
@@ -83,6 +86,10 @@ public:
     // runs it. False, with error(), for options that cannot be honoured (an
     // unknown start scene, a missing assets folder, a bad date).
     bool launch(const ApplicationFactory& factory);
+    // The checks launch() makes of the options (date, assets folder, start
+    // scene), without touching the platform: a host can refuse bad options
+    // before it opens anything. False, with error(), for the first bad one.
+    bool checkOptions();
     // The Java VM the load hook is given; none by default. Set before launch.
     void setJavaVM(JavaVM* vm) { javaVM_ = vm; }
     // The renderer start-up again, as after the host made its graphics

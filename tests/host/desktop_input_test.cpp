@@ -95,3 +95,11 @@ TEST(DesktopOptions, BadValuesAndUnknownOptionsAreErrorsNamingTheOption) {
 }
 
 }  // namespace
+
+TEST(DesktopOptions, UsageListsEveryOptionItReads) {
+    const std::string usage = fb::desktop::desktopUsage();
+    for (const char* option :
+         {"--writable", "--assets", "--seed", "--start", "--log", "--seconds", "--full-screen", "--help"}) {
+        EXPECT_NE(usage.find(std::string("  ") + option), std::string::npos) << option;
+    }
+}

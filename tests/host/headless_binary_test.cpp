@@ -319,6 +319,26 @@ TEST_F(HeadlessBinary, FailuresGoToStandardErrorOnly) {
     }
 }
 
+// A run refused for its options leaves the log file of an earlier run as it was.
+TEST_F(HeadlessBinary, RefusedRunKeepsAnExistingLog) {
+    const std::string earlier = "{\"t\":0.0,\"frame\":0,\"type\":\"scene\",\"name\":\"Mainscreen\"}\n";
+    const std::vector<std::string> refused[] = {
+        {"--start", "Nope"},
+        {"--assets", dir + "/missing"},
+        {"--date", "2023-02-29"},
+    };
+    for (const auto& options : refused) {
+        const std::string log = file("events.jsonl", earlier);
+        std::vector<std::string> args = options;
+        args.insert(args.end(), {"--writable", dir + "/w", "--seconds", "1", "--log", log});
+        Outcome r = run(args);
+        EXPECT_EQ(r.code, 2) << options[0] << ": " << r.err;
+        std::ifstream in(log);
+        const std::string kept((std::istreambuf_iterator<char>(in)), {});
+        EXPECT_EQ(kept, earlier) << options[0];
+    }
+}
+
 TEST_F(HeadlessBinary, HelpGoesToStandardOutput) {
     Outcome r = run({"--help"});
     EXPECT_EQ(r.code, 0);

@@ -112,6 +112,27 @@ TEST(HeadlessScript, TimesMustNotGoBack) {
     EXPECT_EQ(script.error, "s.txt:3: time 0.5 is before the previous event's 1\n");
 }
 
+TEST(HeadlessScript, TimeGoingBackAfterABadLineIsReported) {
+    const struct {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        // The bad line's own time counts for the next line.
+        {"1 back\n5 fly\n3 back\n", "s.txt:2: unknown event 'fly' (events: "},
+        {"1 back\n5 fly\n3 back\n", "s.txt:3: time 3 is before the previous event's 5\n"},
+        // A bad line that itself goes back does not lower the time after it.
+        {"4 back\n2 fly\n3 back\n", "s.txt:3: time 3 is before the previous event's 4\n"},
+        // A line without a readable time leaves the previous one in force.
+        {"4 back\nsoon back\n3 back\n", "s.txt:3: time 3 is before the previous event's 4\n"},
+    };
+    for (const auto& c : cases) {
+        auto script = parseScriptText(c.text, "s.txt");
+        EXPECT_FALSE(script.ok) << c.text;
+        EXPECT_NE(script.error.find(c.error), std::string::npos) << "script:\n" << c.text << "error:\n" << script.error;
+    }
+    EXPECT_TRUE(parseScriptText("1 back\n5 back\n5 back\n", "s.txt").ok);
+}
+
 TEST(HeadlessScript, EveryBadLineIsListed) {
     auto script = parseScriptText("1 fly\n2 back\n3 tap\n", "s.txt");
     EXPECT_FALSE(script.ok);

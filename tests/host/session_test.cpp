@@ -439,9 +439,11 @@ TEST(HostSession, AssetsFolderIsSearchedFirst) {
         Harness h(options);
         ASSERT_TRUE(h.enterScene(TouchProbe::scene));
         const auto& paths = eng::FileUtils::shared().searchPaths();
-        ASSERT_EQ(paths.size(), 2u);
+        ASSERT_EQ(paths.size(), 3u);
         EXPECT_EQ(fs::path(paths[0]).lexically_normal(), fs::path(assets.path + "/").lexically_normal());
         EXPECT_EQ(fs::path(paths[1]).lexically_normal(),
+                  fs::path(fb::Session::standInPackDir() + "/").lexically_normal());
+        EXPECT_EQ(fs::path(paths[2]).lexically_normal(),
                   fs::path(fb::Session::defaultAssetsDir() + "/").lexically_normal());
         EXPECT_EQ(eng::FileUtils::shared().fullPathFor("only_here.txt"), assets.path + "/only_here.txt");
     }
