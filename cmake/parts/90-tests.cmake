@@ -17,4 +17,8 @@ target_link_libraries(fb_tests PRIVATE engine GTest::gtest GTest::gtest_main GTe
 target_include_directories(fb_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
 target_compile_definitions(fb_tests PRIVATE FB_SOURCE_DIR="${CMAKE_SOURCE_DIR}" FB_BINARY_DIR="${CMAKE_BINARY_DIR}")
 target_link_libraries(fb_tests PRIVATE fb_test_links)
-add_test(NAME fb_tests COMMAND fb_tests WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+# Every GoogleTest case is a CTest test of its own, run in a process of its own
+# (so that tests which start a JVM get one each, and `ctest -j` spreads them).
+# The list is read when ctest runs, under the test preset's environment.
+include(GoogleTest)
+gtest_discover_tests(fb_tests WORKING_DIRECTORY ${CMAKE_BINARY_DIR} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)

@@ -19,7 +19,12 @@ namespace {
 // {"file.png": [width, height], ...}; earlier asset folders win.
 constexpr const char* kSizeFolder = "stand-in-sizes";
 
-void readSizeTable(const std::string& path, std::unordered_map<std::string, Size>& table) {
+bool isStandInShape(const nlohmann::json& value) {
+    return value.is_string() && (value == "disc" || value == "ring" || value == "rays");
+}
+
+void readSizeTable(const std::string& path, std::unordered_map<std::string, Size>& table,
+                   std::unordered_map<std::string, std::string>& shapes) {
     auto bytes = FileUtils::readFileAt(path);
     if (!bytes) return;
     const bool tooDeep = jsonNestingDepth(reinterpret_cast<const char*>(bytes->data()), bytes->size()) > kMaxJsonDepth;
@@ -30,10 +35,14 @@ void readSizeTable(const std::string& path, std::unordered_map<std::string, Size
         return;
     }
     for (auto& [name, value] : parsed.items()) {
-        if (value.is_array() && value.size() == 2 && value[0].is_number() && value[1].is_number()) {
+        const bool sized = value.is_array() && (value.size() == 2 || (value.size() == 3 && isStandInShape(value[2])));
+        if (sized && value[0].is_number() && value[1].is_number()) {
             float w = value[0].get<float>(), h = value[1].get<float>();
             if (w >= 1 && h >= 1 && w <= 4096 && h <= 4096) {
-                table.emplace(name, Size(w, h));
+                // The first table that names a picture gives both its size and its shape.
+                if (table.emplace(name, Size(w, h)).second && value.size() == 3) {
+                    shapes.emplace(name, value[2].get<std::string>());
+                }
                 continue;
             }
         }
@@ -67,7 +76,7 @@ Texture2D* TextureCache::addImage(const std::string& file) {
     }
     if (!texture) {
         Size s = standInSize(file);
-        Image image = makeStandInImage(file, static_cast<int>(s.width), static_cast<int>(s.height));
+        Image image = makeStandInImage(file, static_cast<int>(s.width), static_cast<int>(s.height), standInShape(file));
         texture = new Texture2D(file, image.width, image.height, std::move(image.rgba), true);
     }
     textures_[file] = texture;  // the cache keeps the first reference
@@ -101,6 +110,7 @@ void TextureCache::removeAllTextures() {
 
 void TextureCache::reloadSizeTable() {
     sizeTable_.clear();
+    shapeTable_.clear();
     sizeTableLoaded_ = false;
 }
 
@@ -116,10 +126,16 @@ Size TextureCache::standInSize(const std::string& file) {
                 if (entry.path().extension() == ".json") files.push_back(entry.path().string());
             }
             std::sort(files.begin(), files.end());
-            for (const std::string& f : files) readSizeTable(f, sizeTable_);
+            for (const std::string& f : files) readSizeTable(f, sizeTable_, shapeTable_);
         }
     }
     auto it = sizeTable_.find(file);
     return it == sizeTable_.end() ? Size(64, 64) : it->second;
+}
+
+std::string TextureCache::standInShape(const std::string& file) {
+    standInSize(file);  // reads the tables when needed
+    auto it = shapeTable_.find(file);
+    return it == shapeTable_.end() ? std::string() : it->second;
 }
 }  // namespace eng

@@ -25,12 +25,16 @@ public:
 
     // Size of a stand-in picture for a file name (the pack's size table, else 64 by 64).
     Size standInSize(const std::string& file);
+    // The shape the size table gives a stand-in picture ("disc", "ring" or
+    // "rays", as a third entry after the size); empty for a plain box.
+    std::string standInShape(const std::string& file);
     // Forgets the size table so that it is read again (after the search path changes).
     void reloadSizeTable();
 
 private:
     std::unordered_map<std::string, Texture2D*> textures_;
     std::unordered_map<std::string, Size> sizeTable_;
+    std::unordered_map<std::string, std::string> shapeTable_;
     bool sizeTableLoaded_ = false;
 };
 

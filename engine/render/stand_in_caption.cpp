@@ -82,8 +82,10 @@ int widthOf(FT_Face face, const std::u32string& text) {
 
 bool isBreakAfter(char32_t c) { return c == U'_' || c == U'-' || c == U'.' || c == U' ' || c == U'/'; }
 
-// Greedy wrap: whole words (ending in a separator) where they fit, single characters where not.
-std::vector<std::u32string> wrap(FT_Face face, const std::u32string& text, int maxWidth) {
+// Greedy wrap: whole words (ending in a separator) where they fit, single
+// characters where not; with `splitWords` false a word that does not fit
+// gives no lines at all.
+std::vector<std::u32string> wrap(FT_Face face, const std::u32string& text, int maxWidth, bool splitWords) {
     std::vector<std::u32string> words(1);
     for (char32_t c : text) {
         words.back().push_back(c);
@@ -105,6 +107,7 @@ std::vector<std::u32string> wrap(FT_Face face, const std::u32string& text, int m
             lineWidth = w;
             continue;
         }
+        if (!splitWords) return {};
         for (char32_t c : word) {
             int cw = advanceOf(face, c);
             if (lineWidth + cw > maxWidth && !lines.back().empty()) {
@@ -136,11 +139,53 @@ void blendGlyph(Image& image, const FT_Bitmap& bitmap, int left, int top, const 
     }
 }
 
+// The caption's lines and font size for a picture of width by height; false
+// when no font is found or no size fits. The face is left at that size.
+struct CaptionLayout {
+    std::vector<std::u32string> lines;
+    int ascender = 0, lineHeight = 0;
+};
+
+bool layOut(FT_Face face, const std::string& text, int width, int height, CaptionLayout& layout) {
+    std::u32string chars = decodeUtf8(text);
+    int margin = std::max(2, std::min(width, height) / 16);
+    int maxWidth = width - 2 * margin, maxHeight = height - 2 * margin;
+    // The largest size at which whole words fit; only when none does are words split.
+    for (bool splitWords : {false, true}) {
+        for (int size = std::min(kLargestSize, maxHeight / 2); size >= kSmallestSize; --size) {
+            if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(size)) != 0) return false;
+            layout.ascender = static_cast<int>(face->size->metrics.ascender >> 6);
+            layout.lineHeight = layout.ascender - static_cast<int>(face->size->metrics.descender >> 6);
+            layout.lines = wrap(face, chars, maxWidth, splitWords);
+            if (!layout.lines.empty() && static_cast<int>(layout.lines.size()) * layout.lineHeight <= maxHeight)
+                return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 std::string standInCaptionText(const std::string& textureName) {
     size_t slash = textureName.find_last_of("/\\");
-    return slash == std::string::npos ? textureName : textureName.substr(slash + 1);
+    std::string name = slash == std::string::npos ? textureName : textureName.substr(slash + 1);
+    // The extension says nothing a person needs and takes room from the words.
+    size_t dot = name.find_last_of('.');
+    if (dot != std::string::npos && dot > 0) name.erase(dot);
+    return name;
+}
+
+std::vector<std::string> standInCaptionLines(const std::string& text, int width, int height) {
+    std::vector<std::string> result;
+    FT_Face face = captionFont().face();
+    CaptionLayout layout;
+    if (text.empty() || width < 16 || height < 10 || !face || !layOut(face, text, width, height, layout)) return result;
+    for (const std::u32string& line : layout.lines) {
+        std::string out;
+        for (char32_t c : line) out += c < 0x80 ? static_cast<char>(c) : '?';
+        result.push_back(out);
+    }
+    return result;
 }
 
 bool drawStandInCaption(Image& image, const std::string& text) {
@@ -150,21 +195,10 @@ bool drawStandInCaption(Image& image, const std::string& text) {
     }
     FT_Face face = captionFont().face();
     if (!face) return false;
-
-    std::u32string chars = decodeUtf8(text);
-    int margin = std::max(2, std::min(image.width, image.height) / 16);
-    int maxWidth = image.width - 2 * margin, maxHeight = image.height - 2 * margin;
-    int size = std::min(kLargestSize, maxHeight / 2);
-    std::vector<std::u32string> lines;
-    int ascender = 0, lineHeight = 0;
-    for (; size >= kSmallestSize; --size) {
-        if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(size)) != 0) return false;
-        ascender = static_cast<int>(face->size->metrics.ascender >> 6);
-        lineHeight = ascender - static_cast<int>(face->size->metrics.descender >> 6);
-        lines = wrap(face, chars, maxWidth);
-        if (static_cast<int>(lines.size()) * lineHeight <= maxHeight) break;
-    }
-    if (size < kSmallestSize) return false;
+    CaptionLayout layout;
+    if (!layOut(face, text, image.width, image.height, layout)) return false;
+    const std::vector<std::u32string>& lines = layout.lines;
+    const int ascender = layout.ascender, lineHeight = layout.lineHeight;
 
     // Dark ink on light boxes, light ink on dark ones, judged at the centre.
     const uint8_t* centre = &image.rgba[(static_cast<size_t>(image.height / 2) * static_cast<size_t>(image.width) +

@@ -1,6 +1,8 @@
 // The Java host classes in a real JVM (the test binary's), reached through the
 // engine's JNI bridge with the class paths and signatures the game uses, and
 // the natives of those classes bound to functions of this process.
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -309,7 +311,8 @@ protected:
         previousSink_ = eng::setEventSink([this](const std::string& type, const nlohmann::json& fields) {
             if (type == "log") logs_.push_back(fields["text"].get<std::string>());
         });
-        writable_ = std::filesystem::temp_directory_path() / "fb-host-link-test";
+        // A folder of this process's own: other test processes may run this fixture at the same time.
+        writable_ = std::filesystem::temp_directory_path() / ("fb-host-link-test-" + std::to_string(::getpid()));
         std::filesystem::create_directories(writable_);
         fb::resetRunState();
     }

@@ -1,5 +1,6 @@
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -65,8 +66,27 @@ TEST_F(StandInCaptionTest, InkContrastsWithTheBoxAndAlphaStays) {
 TEST_F(StandInCaptionTest, LongNamesWrapInNarrowBoxes) {
     Image image = box(60, 140, 200);
     Image before = image;
-    ASSERT_TRUE(drawStandInCaption(image, standInCaptionText("images/setting_soundon.png")));
+    ASSERT_TRUE(drawStandInCaption(image, standInCaptionText("images/setting_soundon_button.png")));
     EXPECT_GE(inkBands(before, image), 2);
+}
+
+// Words are not cut into fragments while a smaller size fits them whole.
+TEST_F(StandInCaptionTest, WholeWordsBeforeSmallerSizesBeforeSplitWords) {
+    const struct {
+        const char* text;
+        int width, height;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"main_screen_home", 88, 88, {"main_", "screen_", "home"}},
+        {"achivent_screen_Awards (8)", 200, 160, {"achivent_", "screen_", "Awards (8)"}},
+        {"title_10", 400, 160, {"title_10"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(standInCaptionLines(c.text, c.width, c.height), c.lines) << c.text;
+    // A word too long for the box at the smallest size is still shown, split.
+    const auto split = standInCaptionLines("abcdefghijklmnopqrstuvwxyz", 40, 200);
+    EXPECT_GE(split.size(), 2u);
+    // Below the smallest size nothing is written.
+    EXPECT_TRUE(standInCaptionLines("tiny", 12, 8).empty());
 }
 
 TEST_F(StandInCaptionTest, TooSmallBoxesStayAsTheyAre) {
@@ -79,9 +99,12 @@ TEST_F(StandInCaptionTest, TooSmallBoxesStayAsTheyAre) {
     EXPECT_FALSE(drawStandInCaption(broken, "broken.png"));
 }
 
-TEST(StandInCaptionText, IsTheFileNameWithoutFolders) {
-    EXPECT_EQ(standInCaptionText("a/b/wood_piece.png"), "wood_piece.png");
-    EXPECT_EQ(standInCaptionText("gear.png"), "gear.png");
+TEST(StandInCaptionText, IsTheFileNameWithoutFoldersOrExtension) {
+    EXPECT_EQ(standInCaptionText("a/b/wood_piece.png"), "wood_piece");
+    EXPECT_EQ(standInCaptionText("gear.png"), "gear");
+    EXPECT_EQ(standInCaptionText("achivent_screen_Awards (1).png"), "achivent_screen_Awards (1)");
+    EXPECT_EQ(standInCaptionText("v1.2/no_extension"), "no_extension");
+    EXPECT_EQ(standInCaptionText(".hidden"), ".hidden");
 }
 
 }  // namespace
