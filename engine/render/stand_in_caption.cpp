@@ -150,16 +150,22 @@ bool layOut(FT_Face face, const std::string& text, int width, int height, Captio
     std::u32string chars = decodeUtf8(text);
     int margin = std::max(2, std::min(width, height) / 16);
     int maxWidth = width - 2 * margin, maxHeight = height - 2 * margin;
-    // The largest size at which whole words fit; only when none does are words split.
-    for (bool splitWords : {false, true}) {
+    // The largest size at which the whole name fits in whole words; failing
+    // that, the name without its leading words (the end of a name tells the
+    // pictures of a scene apart); a word is never cut into fragments, and a
+    // caption that fits at no size is left out.
+    for (size_t from = 0; from < chars.size();) {
+        const std::u32string shown = chars.substr(from);
         for (int size = std::min(kLargestSize, maxHeight / 2); size >= kSmallestSize; --size) {
             if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(size)) != 0) return false;
             layout.ascender = static_cast<int>(face->size->metrics.ascender >> 6);
             layout.lineHeight = layout.ascender - static_cast<int>(face->size->metrics.descender >> 6);
-            layout.lines = wrap(face, chars, maxWidth, splitWords);
+            layout.lines = wrap(face, shown, maxWidth, false);
             if (!layout.lines.empty() && static_cast<int>(layout.lines.size()) * layout.lineHeight <= maxHeight)
                 return true;
         }
+        while (from < chars.size() && !isBreakAfter(chars[from])) ++from;
+        while (from < chars.size() && isBreakAfter(chars[from])) ++from;
     }
     return false;
 }

@@ -71,7 +71,7 @@ TEST_F(StandInCaptionTest, LongNamesWrapInNarrowBoxes) {
 }
 
 // Words are not cut into fragments while a smaller size fits them whole.
-TEST_F(StandInCaptionTest, WholeWordsBeforeSmallerSizesBeforeSplitWords) {
+TEST_F(StandInCaptionTest, WholeWordsOnlyAtTheLargestSizeThatFits) {
     const struct {
         const char* text;
         int width, height;
@@ -82,10 +82,10 @@ TEST_F(StandInCaptionTest, WholeWordsBeforeSmallerSizesBeforeSplitWords) {
         {"title_10", 400, 160, {"title_10"}},
     };
     for (const auto& c : cases) EXPECT_EQ(standInCaptionLines(c.text, c.width, c.height), c.lines) << c.text;
-    // A word too long for the box at the smallest size is still shown, split.
-    const auto split = standInCaptionLines("abcdefghijklmnopqrstuvwxyz", 40, 200);
-    EXPECT_GE(split.size(), 2u);
-    // Below the smallest size nothing is written.
+    // Where the whole name does not fit at any size, its last words do.
+    EXPECT_EQ(standInCaptionLines("level_screen_truck", 50, 30), (std::vector<std::string>{"screen_", "truck"}));
+    // A word too long for the box at the smallest size is left out, not cut.
+    EXPECT_TRUE(standInCaptionLines("abcdefghijklmnopqrstuvwxyz", 40, 200).empty());
     EXPECT_TRUE(standInCaptionLines("tiny", 12, 8).empty());
 }
 

@@ -3,6 +3,8 @@
 // in the stand-in pack.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +12,9 @@
 #include <set>
 #include <sstream>
 #include <string>
+
+#include "engine/platform/files.h"
+#include "tests/harness/harness.h"
 
 namespace {
 
@@ -167,6 +172,25 @@ TEST(StandInSounds, ThePackHoldsEveryRowAsMp3) {
             EXPECT_LT(bytes, 60000u);
         }
     }
+}
+
+// A session finds the made sounds, and a real file in --assets before them.
+TEST(StandInSounds, AssetsFolderWinsOverThePack) {
+    const fs::path pack = FB_STAND_IN_PACK_DIR;
+    if (!fs::exists(pack / "music.mp3")) GTEST_SKIP() << "no stand-in sounds were made";
+    const fs::path assets = fs::temp_directory_path() / ("fb-sound-assets-" + std::to_string(::getpid()));
+    fs::create_directories(assets);
+    std::ofstream(assets / "Other button.mp3") << "a real click";
+    fb::SessionOptions options;
+    options.assetsDir = assets.string();
+    {
+        fb_test::Harness h(options);
+        ASSERT_TRUE(h.enterScene([] { return eng::Scene::create(); }));
+        EXPECT_EQ(fs::path(eng::FileUtils::shared().fullPathFor("Other button.mp3")), assets / "Other button.mp3");
+        EXPECT_EQ(fs::path(eng::FileUtils::shared().fullPathFor("music.mp3")).lexically_normal(),
+                  (pack / "music.mp3").lexically_normal());
+    }
+    fs::remove_all(assets);
 }
 
 }  // namespace
