@@ -154,9 +154,6 @@ void ph8_truckView::bothTyresFull() {
     later(this, 2, GxSoundAction::create(kPipesVoice, 4));
     hint_circle->stopAllActions();
     hint_circle->setScale(0);
-    // A pump dragged without a tap still pulses; that pulse would undo its scale 0
-    // and the pipes (picked only while the pump is at scale 0) would never answer.
-    pump->stopAllActions();
     later(pump, 0.5f, eng::EaseBackInOut::create(eng::MoveTo::create(0.5, kPumpGone)));
     later(pump, 1, eng::ScaleTo::create(0, 0));
     touchOffFor(2.5f);

@@ -46,8 +46,19 @@ TEST(HaulTyres, PumpStepRunsThroughItsTableWithTheTyrePicturesFromTheCache) {
     EXPECT_TRUE(near(v->hint_circle->getPosition(), {110, 240}));
 
     s.at(34);
-    s.drag(kPumpAt, kLeftDrop);
+    // Held without a tap: a drag that begins anywhere takes the still pulsing pump.
+    EXPECT_GT(v->pump->numberOfRunningActions(), 0u);
+    s.drag({700, 650}, kLeftDrop);
     EXPECT_EQ(v->PumpStep, 12);
+    EXPECT_EQ(s.effectCount("tap button.mp3"), 1u);
+    // The circle was never shown, so no stroke yet; a tap on the pump's body shows it.
+    EXPECT_FALSE(v->hint_circle->isVisible());
+    s.at(34.7);
+    s.tap(kLeftStroke);
+    EXPECT_EQ(v->PumpStep, 12);
+    s.tap({136, 281});
+    EXPECT_TRUE(v->hint_circle->isVisible());
+    EXPECT_EQ(s.effectCount("tap button.mp3"), 1u) << "silent at a tyre";
     EXPECT_TRUE(near(v->pump->getPosition(), {136, 281}));
     const struct {
         double at;
@@ -62,7 +73,7 @@ TEST(HaulTyres, PumpStepRunsThroughItsTableWithTheTyrePicturesFromTheCache) {
     }
     EXPECT_EQ(v->near_tyre_right->getTexture(), tyrePicture(4));
     s.at(40.5);
-    EXPECT_FLOAT_EQ(v->pump->getScale(), 0) << "the pump has left, even though it still pulsed from the right tyre";
+    EXPECT_FLOAT_EQ(v->pump->getScale(), 0) << "the pump has left";
     EXPECT_TRUE(near(v->pump->getPosition(), {-450, 500}));
     EXPECT_TRUE(near(v->hint_circle->getPosition(), {448, 502}));
     EXPECT_FLOAT_EQ(v->hint_circle->getScale(), 2.5f);
