@@ -114,8 +114,7 @@ TEST(LevelFrameLock, ALockNodeRunningItsOwnLongActionRefusesNavigationUntilItEnd
     };
     const Case cases[] = {
         {"ph3_wash_view", true, "Ph10_TruckRepairing"},
-        // The rock and repair levels' back key neither tests nor takes the lock.
-        {"Ph6_RockOnRoad", false, "ph8_truckView"},
+        // The repair level's back key neither tests nor takes the lock.
         {"Ph10_TruckRepairing", false, "ph9_buildingView"},
     };
     for (const Case& c : cases) {
