@@ -99,7 +99,7 @@ std::vector<uint64_t> footsteps(const std::vector<nlohmann::json>& lines, const 
 
 std::vector<uint64_t> everySecond(uint64_t from, int count) {
     std::vector<uint64_t> frames;
-    for (int i = 0; i < count; ++i) frames.push_back(from + 60 * i);
+    for (uint64_t i = 0; i < static_cast<uint64_t>(count); ++i) frames.push_back(from + 60 * i);
     return frames;
 }
 

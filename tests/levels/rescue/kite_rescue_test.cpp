@@ -156,8 +156,8 @@ TEST(KiteRescue, TheFallCarriesTheKiteToTheGroundAndTheFireFighterDown) {
     EXPECT_EQ(k->main_hint->hand_sprite->getPosition(), eng::Vec2(515, 178));
     EXPECT_FLOAT_EQ(k->main_hint->hand_sprite->getRotation(), 180);
     std::vector<uint64_t> stairs, road;
-    for (int i = 0; i < 6; ++i) stairs.push_back(hook + 12 + 60 * i);
-    for (int i = 0; i < 3; ++i) road.push_back(hook + framesIn(7.7) + 60 * i);
+    for (uint64_t i = 0; i < 6; ++i) stairs.push_back(hook + 12 + 60 * i);
+    for (uint64_t i = 0; i < 3; ++i) road.push_back(hook + framesIn(7.7) + 60 * i);
     const auto after = [&](const char* file) {
         std::vector<uint64_t> out;
         for (uint64_t f : s.effectFrames(file)) {

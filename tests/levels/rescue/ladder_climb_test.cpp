@@ -123,8 +123,8 @@ TEST(TreeRescueLadder, TheClimbRunsOnItsTimeline) {
         EXPECT_TRUE(l->isTouchEnabled());
 
         std::vector<uint64_t> road, stairs;
-        for (int i = 0; i < 7; ++i) road.push_back(swiped + 60 * i);
-        for (int i = 0; i < 6; ++i) stairs.push_back(swiped + 432 + 60 * i);
+        for (uint64_t i = 0; i < 7; ++i) road.push_back(swiped + 60 * i);
+        for (uint64_t i = 0; i < 6; ++i) stairs.push_back(swiped + 432 + 60 * i);
         const auto fromSwipe = [&](const char* file) {
             std::vector<uint64_t> after;
             for (uint64_t f : s.effectFrames(file)) {
