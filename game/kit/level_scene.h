@@ -133,6 +133,8 @@ protected:
     virtual void bringPanelBackAtEnd();
     // Whether a navigation press is accepted now; starts the lock when it is.
     bool takeNavigationLock();
+    // Runs once a next or previous press is taken, before the scene changes.
+    virtual void navigationAccepted() {}
 
     LevelFrame frame_;
     SettingPanal* setting_panel = nullptr;
