@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -75,12 +77,21 @@ bool isFootstep(const std::string& file) { return file.rfind("foot step on ", 0)
 
 // "effect FILE@frame", "scene NAME@frame" and "medal@frame" (a medal counter
 // written after the launch), footsteps left out.
+// From the frame the iris starts, only scene changes and the press's click
+// count: the next level, built in that frame, plays sounds of its own.
 std::vector<std::string> story(const std::vector<nlohmann::json>& lines) {
+    uint64_t leaving = UINT64_MAX;
+    for (const auto& j : lines) {
+        if (j["type"] == "scene" && j["name"] == "GxTransitionRoundFade") {
+            leaving = std::min(leaving, j["frame"].get<uint64_t>());
+        }
+    }
     std::vector<std::string> out;
     for (const auto& j : lines) {
         const std::string type = j["type"];
         const std::string at = "@" + std::to_string(j["frame"].get<uint64_t>());
         if (type == "scene") out.push_back("scene " + j["name"].get<std::string>() + at);
+        if (j["frame"].get<uint64_t>() >= leaving && !(type == "effect" && j["file"] == "Other button.mp3")) continue;
         if (type == "effect" && !isFootstep(j["file"])) out.push_back("effect " + j["file"].get<std::string>() + at);
         if (type == "setting" && j["frame"] != 0 && j["key"].get<std::string>().rfind("giveAward_", 0) == 0) {
             out.push_back("medal" + at);
