@@ -78,6 +78,7 @@ public:
         for (const auto& e : h.eventsWith("effect", "file", file)) frames.push_back(e.frame);
         return frames;
     }
+    size_t effectCount(const std::string& file) const { return h.eventsWith("effect", "file", file).size(); }
     std::vector<std::string> effectFiles() const {
         std::vector<std::string> files;
         for (const auto& e : h.eventsOf("effect")) files.push_back(e.fields.value("file", ""));

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/base/random.h"
+#include "game/kit/achiment_screen.h"
 #include "game/kit/setting_panal.h"
 #include "game/levels/station/ph2_waterfilling.h"
 #include "tests/harness/harness.h"
@@ -80,37 +81,54 @@ public:
 
     void toSecond(double seconds) { h.session().runUntil(framesIn(seconds)); }
 
-    // A tap is down and up; a swipe or a drag is down, one move, up, a frame each.
-    void perform(const Move& m) {
-        switch (m.gesture) {
-            case Gesture::Tap:
-                h.tap(m.from.x, m.from.y);
-                break;
-            case Gesture::Swipe:
-            case Gesture::Drag:
-                h.down(0, m.from.x, m.from.y);
-                h.move(0, m.to.x, m.to.y);
-                h.up(0, m.to.x, m.to.y);
-                break;
+    // A tap is down and up; a swipe or a drag is down, one move, up, a frame
+    // each. Returns the frame it acts in: the down of a tap, the move of the others.
+    uint64_t perform(const Move& m) {
+        h.down(0, m.from.x, m.from.y);
+        uint64_t acted = h.frame();
+        if (m.gesture != Gesture::Tap) {
+            h.move(0, m.to.x, m.to.y);
+            acted = h.frame();
         }
+        h.up(0, m.to.x, m.to.y);
+        return acted;
     }
 
-    // Plays the path's moves in order, with their waits.
-    void play(const std::vector<Move>& moves) {
-        for (const Move& m : moves) {
-            perform(m);
-            h.stepSeconds(m.waitAfter);
+    // Plays the moves in order, with their waits (none after the last one);
+    // the frame each acted in.
+    std::vector<uint64_t> play(const std::vector<Move>& moves) {
+        std::vector<uint64_t> frames;
+        for (size_t i = 0; i < moves.size(); ++i) {
+            frames.push_back(perform(moves[i]));
+            if (i + 1 < moves.size()) h.stepSeconds(moves[i].waitAfter);
         }
+        return frames;
     }
 
-    // From the start to the last notch of step `lastStep`.
-    void playThrough(int lastStep) {
+    // From the start to the last gesture of step `lastStep`, which ends with its
+    // touch's up; the frame of the
+    // last gesture of each step, by step.
+    std::vector<uint64_t> playThrough(int lastStep) {
         toSecond(17.1);
         std::vector<Move> moves;
         for (const Move& m : mainPath()) {
             if (m.step <= lastStep) moves.push_back(m);
         }
-        play(moves);
+        const std::vector<uint64_t> frames = play(moves);
+        std::vector<uint64_t> lastOf(13, 0);
+        for (size_t i = 0; i < moves.size(); ++i) lastOf[moves[i].step] = frames[i];
+        return lastOf;
+    }
+
+    // Played up to step `step`, with the wait the step before it needs.
+    void readyFor(int step) {
+        std::vector<Move> path = mainPath();
+        double wait = 0;
+        for (const Move& m : path) {
+            if (m.step == step - 1) wait = m.waitAfter;
+        }
+        playThrough(step - 1);
+        h.stepSeconds(wait);
     }
 
     std::vector<uint64_t> effectFrames(const std::string& file) const {
@@ -118,6 +136,7 @@ public:
         for (const auto& e : h.eventsWith("effect", "file", file)) frames.push_back(e.frame);
         return frames;
     }
+    size_t effectCount(const std::string& file) const { return h.eventsWith("effect", "file", file).size(); }
     std::vector<std::string> effectFiles() const {
         std::vector<std::string> files;
         for (const auto& e : h.eventsOf("effect")) files.push_back(e.fields.value("file", ""));
