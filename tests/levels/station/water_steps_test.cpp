@@ -265,3 +265,45 @@ TEST(WaterDrags, EachDragLandsItsThingWhereItBelongs) {
 
 }  // namespace
 }  // namespace water_test
+
+namespace water_test {
+namespace {
+
+// The flights are an eased move, a jump in place and two turns at once. Moves
+// and jumps stack, so each valve lands where it is sent plus what the last
+// notch's move still had to go when the flight began (all of it: they start
+// in the same frame).
+TEST(WaterSteps, TheValvesFlyOffAndLandWhereTheyAreSent) {
+    const struct {
+        int step, notches;
+        eng::Vec2 from, to;
+        std::function<eng::Sprite*(ph2_waterfilling*)> valve;
+        eng::Vec2 lands;
+        bool shownAfter;
+    } cases[] = {
+        {1, 5, kUpperStart, kDownEnd, [](ph2_waterfilling* l) { return l->old_valve; }, {542 + 20, 291}, true},
+        {10, 4, kUpperStart, kDownEnd, [](ph2_waterfilling* l) { return l->new_valve; }, {542 + 21.7f, -391}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.step);
+        WaterStage s;
+        s.readyFor(c.step);
+        for (int i = 0; i < c.notches; ++i) {
+            s.perform({Gesture::Swipe, c.from, c.to, 0, c.step});
+            if (i + 1 < c.notches) s.h.stepSeconds(0.4);
+        }
+        ph2_waterfilling* level = s.level();
+        s.h.stepSeconds(0.5);
+        EXPECT_GT(c.valve(level)->getPositionY(), c.lands.y + 50) << "it jumps on its way";
+        s.h.stepSeconds(2);
+        // Within one frame's share of the notch: the engine may give the
+        // notch's first step to the flight's start in that shared frame.
+        EXPECT_NEAR(c.valve(level)->getPositionX(), c.lands.x, 21.7 / 18 + 0.01);
+        EXPECT_NEAR(c.valve(level)->getPositionY(), c.lands.y, 0.01);
+        EXPECT_NEAR(c.valve(level)->getRotation(), -720, 0.01);
+        EXPECT_EQ(c.valve(level)->isVisible(), c.shownAfter);
+    }
+}
+
+}  // namespace
+}  // namespace water_test
