@@ -307,3 +307,41 @@ TEST(WaterSteps, TheValvesFlyOffAndLandWhereTheyAreSent) {
 
 }  // namespace
 }  // namespace water_test
+
+namespace water_test {
+namespace {
+
+// Each step moves its markers on: a tap on the thing where it now lies finds
+// no step.
+TEST(WaterSteps, ATapStepDoesNotRunTwice) {
+    const struct {
+        int step;
+        eng::Vec2 at;
+    } cases[] = {{4, kDoorOpen}, {5, kCapDown}, {7, kHoseEnd}, {9, kDoor}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.step);
+        WaterStage s;
+        s.playThrough(c.step);
+        s.h.stepSeconds(2);
+        const size_t before = s.h.eventsOf("effect").size();
+        s.h.tap(c.at.x, c.at.y);
+        s.h.stepSeconds(0.5);
+        EXPECT_EQ(s.h.eventsOf("effect").size(), before);
+        EXPECT_EQ(s.level()->DragStep, 0);
+    }
+}
+
+TEST(WaterSteps, TheHoseEndAnswersFromFourteenSecondsAfterItLands) {
+    WaterStage s;
+    const uint64_t landed = s.playThrough(6)[6];
+    s.h.session().runUntil(landed + framesIn(13.9));
+    s.h.tap(kHoseEnd.x, kHoseEnd.y);
+    EXPECT_EQ(s.effectCount("objects pull out.mp3"), 0u) << "touch is still off";
+    s.h.session().runUntil(landed + framesIn(14.1));
+    s.h.tap(kHoseEnd.x, kHoseEnd.y);
+    EXPECT_EQ(s.effectCount("objects pull out.mp3"), 1u);
+    EXPECT_EQ(s.level()->hose->getOpacity(), 252);
+}
+
+}  // namespace
+}  // namespace water_test
