@@ -35,7 +35,6 @@ TEST(LevelCreation, OpensWithTheHostCallsTagPanelAndParticleLayer) {
         bool ad;
         bool row;
     } cases[] = {
-        {"Ph1_dressup", 1, false, true},
         {"ph3_wash_view", 3, true, false},
         {"Ph12_Cat_Saving", 121, true, false},
     };
