@@ -38,8 +38,6 @@ const StandInRow kRows[] = {
      true, false, End::Whole},
     {"ph7_lost_and_found", 789, "Lost tools", &ph4_paint_view::scene, &ph7_House_Save::scene, true, true, true, false,
      true, false, End::Whole},
-    {"ph4_paint_view", 4, "Decorating the truck", &StandInLevel::kiteOrCat, &ph7_lost_and_found::scene, true, true,
-     true, false, true, false, End::DoneView12},
     {"Ph12_Kite_Saving", 122, "Kite rescue", &Ph6_RockOnRoad::scene, &ph4_paint_view::scene, true, true, true, false,
      true, false, End::Whole},
     {"Ph12_Cat_Saving", 121, "Cat rescue", &Ph6_RockOnRoad::scene, &ph4_paint_view::scene, true, true, true, false,
