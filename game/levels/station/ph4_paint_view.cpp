@@ -6,6 +6,7 @@
 #include "engine/actions/actions.h"
 #include "engine/base/random.h"
 #include "engine/director/director.h"
+#include "engine/director/touch_dispatcher.h"
 #include "engine/platform/audio.h"
 #include "game/app/level_screen.h"
 #include "game/bridge/host_bridge.h"
@@ -199,11 +200,11 @@ void ph4_paint_view::touch_true() { setTouchEnabled(true); }
 void ph4_paint_view::touchesBegan(const eng::TouchSet& touches) {
     if (touches.empty()) return;
     const eng::Touch* touch = touches[0];
-    fingers_.emplace_back(touch->id, touch->location);
 
     // While one finger holds a sticker, another finger only joins the gesture.
     if (heldSticker() && touch->id != holding_finger_) {
-        if (is_sticker_move && fingers_.size() == 2) twoFingerStart(fingers_[0].second, fingers_[1].second);
+        const size_t down = eng::Director::shared().touchDispatcher().activeTouches();
+        if (is_sticker_move && down == 2) twoFingerStart(holding_point_, touch->location);
         return;
     }
     touch_point = inLayer(touch->location);
@@ -226,9 +227,7 @@ void ph4_paint_view::touchesBegan(const eng::TouchSet& touches) {
 void ph4_paint_view::touchesMoved(const eng::TouchSet& touches) {
     if (touches.empty()) return;
     for (const eng::Touch* t : touches) {
-        for (auto& finger : fingers_) {
-            if (finger.first == t->id) finger.second = t->location;
-        }
+        if (t->id == holding_finger_) holding_point_ = t->location;
     }
     touch_point = inLayer(touches[0]->location);
     eng::Sprite* sticker = heldSticker();
@@ -257,7 +256,6 @@ void ph4_paint_view::touchesMoved(const eng::TouchSet& touches) {
 
 void ph4_paint_view::touchesEnded(const eng::TouchSet& touches) {
     if (touches.empty()) return;
-    forgetFinger(touches[0]->id);
     touch_point = inLayer(touches[0]->location);
     releaseHold();
     if (delete_button->getBoundingBox().containsPoint(touch_point) && !palette_open) {
@@ -268,7 +266,6 @@ void ph4_paint_view::touchesEnded(const eng::TouchSet& touches) {
 
 void ph4_paint_view::touchesCancelled(const eng::TouchSet& touches) {
     if (touches.empty()) return;
-    forgetFinger(touches[0]->id);
     touch_point = inLayer(touches[0]->location);
     // A cancelled finger lets go of its sticker as a lifted one does.
     releaseHold();
@@ -278,15 +275,6 @@ void ph4_paint_view::releaseHold() {
     selected_sticker = 0;
     gesture_mode = 1;
     holding_finger_ = -1;
-}
-
-void ph4_paint_view::forgetFinger(int id) {
-    for (auto it = fingers_.begin(); it != fingers_.end(); ++it) {
-        if (it->first == id) {
-            fingers_.erase(it);
-            return;
-        }
-    }
 }
 
 bool ph4_paint_view::doneTap() {

@@ -131,12 +131,11 @@ private:
     void praiseLater(float dt);
     // The hold of a sticker ends (its finger lifted, its sticker went, the touch was cancelled).
     void releaseHold();
-    void forgetFinger(int id);
     eng::Vec2 inLayer(eng::Vec2 world) const { return convertToNodeSpace(world); }
 
     // Every sticker child by tag (parked ones too); removed ones leave it.
     std::map<int, eng::Sprite*> stickers_;
-    // The fingers down, first-down first, at their latest places (design units).
-    std::vector<std::pair<int, eng::Vec2>> fingers_;
+    // The finger that holds the sticker, and where it is (design units).
     int holding_finger_ = -1;
+    eng::Vec2 holding_point_;
 };

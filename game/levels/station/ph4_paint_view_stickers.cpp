@@ -123,6 +123,7 @@ bool ph4_paint_view::pickSticker(int finger) {
         if (!sticker->getBoundingBox().containsPoint(touch_point)) continue;
         selected_sticker = tag;
         holding_finger_ = finger;
+        holding_point_ = convertToWorldSpace(touch_point);
         return true;
     }
     return false;
