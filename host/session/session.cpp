@@ -80,14 +80,6 @@ eng::TouchPhase phaseOf(ScriptOp op) {
 
 }  // namespace
 
-bool isValidDate(const Date& d) {
-    if (d.year < 1900 || d.year > 9999 || d.month < 1 || d.month > 12 || d.day < 1) return false;
-    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    bool leap = (d.year % 4 == 0 && d.year % 100 != 0) || d.year % 400 == 0;
-    int last = days[d.month - 1] + (d.month == 2 && leap ? 1 : 0);
-    return d.day <= last;
-}
-
 std::string Session::defaultAssetsDir() { return FB_DEFAULT_ASSETS_DIR; }
 
 Session::Session(SessionOptions options)
@@ -228,19 +220,35 @@ bool Session::enterScene(const SceneFactory& factory) {
 void Session::schedule(const ScriptEvent& event) { scheduleAt(tickForTime(event.time), event); }
 
 void Session::scheduleAt(uint64_t tick, const ScriptEvent& event) {
-    for (const TimedEvent& part : expandEvent(event)) queue_.emplace(tick + part.offset, part.event);
+    queue_.emplace(std::make_pair(tick, scheduled_++), Pending{event, 0});
+    lastTick_ = std::max(lastTick_, tick + stepOffset(event, stepCount(event) - 1));
 }
 
-uint64_t Session::lastScheduledTick() const { return queue_.empty() ? 0 : queue_.rbegin()->first; }
+uint64_t Session::lastScheduledTick() const { return queue_.empty() ? 0 : lastTick_; }
+
+size_t Session::pendingEvents() const {
+    uint64_t count = 0;
+    for (const auto& [key, pending] : queue_) count += primitivesFrom(pending.event, pending.step);
+    return static_cast<size_t>(count);
+}
 
 void Session::tick() {
     ++frame_;
-    while (!queue_.empty() && queue_.begin()->first <= frame_) {
-        ScriptEvent event = std::move(queue_.begin()->second);
+    while (!queue_.empty() && queue_.begin()->first.first <= frame_) {
+        auto [key, pending] = *queue_.begin();
         queue_.erase(queue_.begin());
-        apply(event);
+        const uint64_t step = pending.step;
+        if (step + 1 < stepCount(pending.event)) {
+            const uint64_t next = key.first + stepOffset(pending.event, step + 1) - stepOffset(pending.event, step);
+            queue_.emplace(std::make_pair(next, key.second), Pending{pending.event, step + 1});
+        }
+        for (const ScriptEvent& event : stepEvents(pending.event, step)) apply(event);
     }
-    if (!background_) eng::Director::shared().mainLoop(1.0 / kTicksPerSecond);
+    if (!background_) {
+        if (beforeFrame_) beforeFrame_();
+        eng::Director::shared().mainLoop(1.0 / kTicksPerSecond);
+        if (afterFrame_) afterFrame_();
+    }
 }
 
 void Session::runUntil(uint64_t frame) {
