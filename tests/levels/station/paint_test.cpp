@@ -293,6 +293,7 @@ TEST(Paint, NextDrawsTheCatOnOddAndTheKiteOnEven) {
         s.tapAt({970, 700});
         s.h.stepSeconds(1.3);
         EXPECT_EQ(s.h.sceneName(), c.scene);
+        EXPECT_TRUE(eng::Director::shared().touchDispatcher().multiTouch()) << "nothing switches it off";
     }
     PaintStage s;
     s.stepTo(0.5);
