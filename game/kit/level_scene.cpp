@@ -123,6 +123,7 @@ void LevelScene::navigate(eng::MenuItemImage* item, const std::function<eng::Sce
     eng::AudioEngine& audio = eng::AudioEngine::shared();
     audio.stopAllEffects();
     stopAllActions();
+    navigationAccepted();
     audio.playEffect(kClick);
     // The back button's menu stays live; the next button's goes dead.
     if (isNext && next_menu) next_menu->setEnabled(false);

@@ -36,7 +36,7 @@ TEST(LevelCreation, OpensWithTheHostCallsTagPanelAndParticleLayer) {
         bool row;
     } cases[] = {
         {"ph3_wash_view", 3, true, false},
-        {"Ph12_Cat_Saving", 121, true, false},
+        {"ph7_lost_and_found", 789, true, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.level);
