@@ -85,9 +85,11 @@ void LevelScene::closeLevel() {
     next_item->setScale(1);
     next_menu = addNavigationMenu(this, next_item, frame_.nextPosition, frame_.navigationZ, frame_.nextVisible);
 
-    back_item = eng::MenuItemImage::create(kBackPicture, "", "", [this](eng::MenuItem* item) { Mth_previous(item); });
+    const std::string backPicture = frame_.previousPicture.empty() ? kBackPicture : frame_.previousPicture;
+    back_item = eng::MenuItemImage::create(backPicture, "", "", [this](eng::MenuItem* item) { Mth_previous(item); });
     back_item->setScale(1);
-    back_menu = addNavigationMenu(this, back_item, frame_.previousPosition, frame_.navigationZ, frame_.previousVisible);
+    back_menu = addNavigationMenu(this, back_item, frame_.previousPosition,
+                                  frame_.previousZ.value_or(frame_.navigationZ), frame_.previousVisible);
 
     if (frame_.followBanner) schedule(&LevelScene::ScaleMyView);
     if (frame_.bannerSqueeze) ScaleMyView_Init();
@@ -163,7 +165,11 @@ void LevelScene::show_button() {
 void LevelScene::startLevelEndSequence() {
     if (level_ended) return;
     level_ended = true;
-    if (partical_layer) partical_layer->ResetParticle(true, {kCentreX, kCentreY}, frame_.celebrationDelay);
+    if (partical_layer && frame_.celebrationByResetParticle1) {
+        partical_layer->ResetParticle1(true, {kCentreX, kCentreY}, frame_.celebrationDelay);
+    } else if (partical_layer) {
+        partical_layer->ResetParticle(true, {kCentreX, kCentreY}, frame_.celebrationDelay);
+    }
     scheduleOnce(&LevelScene::call_Achivement_Screen, frame_.awardDelay);
     scheduleOnce(&LevelScene::Remove_Achivement_Screen, frame_.removeDelay);
     scheduleOnce(&LevelScene::show_setting_panel, frame_.panelDelay);

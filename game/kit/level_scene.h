@@ -5,6 +5,7 @@
 // praise voice. A level fills in one LevelFrame and builds its own content
 // between openLevel() and closeLevel().
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,11 @@ struct LevelFrame {
     int praiseModulus = 0;
     PraiseGuard praiseGuard = PraiseGuard::None;
     float praiseGuardSeconds = 2;  // the flag guard's time; the touch guard always takes 0.5 s
+    // Where a level's back item differs from the others'.
+    std::string previousPicture;   // empty: kBackPicture
+    std::optional<int> previousZ;  // unset: navigationZ
+    // The celebration through ResetParticle1 (the decorating level) rather than ResetParticle.
+    bool celebrationByResetParticle1 = false;
 };
 
 // Parts the settings panel's share leaves out of the screenshot, besides the

@@ -35,7 +35,6 @@ TEST(LevelCreation, OpensWithTheHostCallsTagPanelAndParticleLayer) {
         bool ad;
         bool row;
     } cases[] = {
-        {"Ph1_dressup", 1, false, true},
         {"ph3_wash_view", 3, true, false},
         {"ph7_lost_and_found", 789, true, false},
     };

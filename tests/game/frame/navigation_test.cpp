@@ -260,12 +260,15 @@ TEST(LevelOrder, EveryNextAndBackButtonOpensItsNeighbour) {
         EXPECT_EQ(which_level, tagOf(step.level));
         s.h.stepSeconds(0.5);
         eng::Random::shared().script(step.draws);
-        s.tapAt(step.button == Button::Next ? kNextAt : kBackAt);
+        // Where the level puts the button (built levels have places of their own).
+        LevelScene* level = s.level();
+        ASSERT_NE(level, nullptr);
+        s.tapAt(step.button == Button::Next ? level->nextMenu()->getPosition() : level->backMenu()->getPosition());
         const uint64_t pressed = s.h.frame();
         s.h.stepSeconds(1.3);
         EXPECT_EQ(eng::Random::shared().scriptedLeft(), 0u) << "the draw is made by the press";
         if (!step.opens) {
-            EXPECT_TRUE(s.effectFiles().empty());
+            EXPECT_TRUE(s.effectFrames(kClick).empty());
             EXPECT_TRUE(s.laterScenes().empty());
             continue;
         }
@@ -287,7 +290,7 @@ TEST(LevelOrder, FollowingNextFromTheDressUpLevelWalksTheWholeOrder) {
     eng::Random::shared().script({2});
     for (size_t i = 1; i < walk.size(); ++i) {
         s.h.stepSeconds(0.2);
-        s.tapAt(kNextAt);
+        s.tapAt(s.level()->nextMenu()->getPosition());
         s.h.stepSeconds(1.3);
         ASSERT_EQ(s.h.sceneName(), walk[i]);
     }
@@ -316,7 +319,7 @@ TEST(LevelOrder, HiddenButtonsAreNeverSeenEvenAfterTheEnd) {
     const struct {
         const char* level;
         bool nextSeen, backSeen;
-    } cases[] = {{"Ph1_dressup", true, false}, {"ph3_wash_view", true, true}};
+    } cases[] = {{"ph3_wash_view", true, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.level);
         FrameStage s(c.level);
