@@ -149,6 +149,7 @@ double ActionEase::checkParam(double value, double fallback, const char* what) {
 // --- the curves as actions --------------------------------------------------------
 
 double EaseIn::ease(double t) const { return curves::rateIn(t, param_); }
+double EaseRateAction::ease(double t) const { return t; }
 double EaseOut::ease(double t) const { return curves::rateOut(t, param_); }
 double EaseInOut::ease(double t) const { return curves::rateInOut(t, param_); }
 double EaseSineIn::ease(double t) const { return curves::sineIn(t); }
@@ -170,6 +171,7 @@ double EaseElasticInOut::ease(double t) const { return curves::elasticInOut(t, p
 // Played backwards, an ease-in becomes an ease-out and the other way round.
 ActionEase* EaseIn::reverse() const { return mirrored<EaseOut>(); }
 ActionEase* EaseOut::reverse() const { return mirrored<EaseIn>(); }
+ActionEase* EaseRateAction::reverse() const { return mirrored<EaseRateAction>(); }
 ActionEase* EaseInOut::reverse() const { return mirrored<EaseInOut>(); }
 ActionEase* EaseSineIn::reverse() const { return mirrored<EaseSineOut>(); }
 ActionEase* EaseSineOut::reverse() const { return mirrored<EaseSineIn>(); }

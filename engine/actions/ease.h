@@ -123,6 +123,8 @@ ENG_PLAIN_EASE(EaseBounceInOut)
 ENG_RATE_EASE(EaseIn)
 ENG_RATE_EASE(EaseOut)
 ENG_RATE_EASE(EaseInOut)
+// The bare rate ease: it keeps its rate but leaves the time as it is.
+ENG_RATE_EASE(EaseRateAction)
 #undef ENG_RATE_EASE
 
 // Elastic eases: a period that is not above 0 is logged and taken as 0.3.

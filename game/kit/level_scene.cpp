@@ -85,9 +85,11 @@ void LevelScene::closeLevel() {
     next_item->setScale(1);
     next_menu = addNavigationMenu(this, next_item, frame_.nextPosition, frame_.navigationZ, frame_.nextVisible);
 
-    back_item = eng::MenuItemImage::create(kBackPicture, "", "", [this](eng::MenuItem* item) { Mth_previous(item); });
+    const std::string backPicture = frame_.previousPicture.empty() ? kBackPicture : frame_.previousPicture;
+    back_item = eng::MenuItemImage::create(backPicture, "", "", [this](eng::MenuItem* item) { Mth_previous(item); });
     back_item->setScale(1);
-    back_menu = addNavigationMenu(this, back_item, frame_.previousPosition, frame_.navigationZ, frame_.previousVisible);
+    back_menu = addNavigationMenu(this, back_item, frame_.previousPosition,
+                                  frame_.previousZ.value_or(frame_.navigationZ), frame_.previousVisible);
 
     if (frame_.followBanner) schedule(&LevelScene::ScaleMyView);
     if (frame_.bannerSqueeze) ScaleMyView_Init();
@@ -121,6 +123,7 @@ void LevelScene::navigate(eng::MenuItemImage* item, const std::function<eng::Sce
     eng::AudioEngine& audio = eng::AudioEngine::shared();
     audio.stopAllEffects();
     stopAllActions();
+    navigationAccepted();
     audio.playEffect(kClick);
     // The back button's menu stays live; the next button's goes dead.
     if (isNext && next_menu) next_menu->setEnabled(false);
@@ -162,7 +165,11 @@ void LevelScene::show_button() {
 void LevelScene::startLevelEndSequence() {
     if (level_ended) return;
     level_ended = true;
-    if (partical_layer) partical_layer->ResetParticle(true, {kCentreX, kCentreY}, frame_.celebrationDelay);
+    if (partical_layer && frame_.celebrationByResetParticle1) {
+        partical_layer->ResetParticle1(true, {kCentreX, kCentreY}, frame_.celebrationDelay);
+    } else if (partical_layer) {
+        partical_layer->ResetParticle(true, {kCentreX, kCentreY}, frame_.celebrationDelay);
+    }
     scheduleOnce(&LevelScene::call_Achivement_Screen, frame_.awardDelay);
     scheduleOnce(&LevelScene::Remove_Achivement_Screen, frame_.removeDelay);
     scheduleOnce(&LevelScene::show_setting_panel, frame_.panelDelay);
@@ -209,7 +216,7 @@ void LevelScene::correctAppreciationVocal() {
             break;
         case PraiseGuard::Touch:
             setTouchEnabled(false);
-            scheduleOnce(&LevelScene::praiseGuardOver, kTouchGuardSeconds);
+            scheduleTouchGuardEnd(kTouchGuardSeconds);
             break;
         case PraiseGuard::None:
             break;
@@ -226,6 +233,8 @@ void LevelScene::correctAppreciationVocal() {
         praise_sound = audio.playEffect(frame_.praiseClips[r], false);
     }
 }
+
+void LevelScene::scheduleTouchGuardEnd(float seconds) { scheduleOnce(&LevelScene::praiseGuardOver, seconds); }
 
 void LevelScene::praiseGuardOver(float) {
     if (frame_.praiseGuard == PraiseGuard::Touch) {

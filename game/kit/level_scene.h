@@ -5,6 +5,7 @@
 // praise voice. A level fills in one LevelFrame and builds its own content
 // between openLevel() and closeLevel().
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,11 @@ struct LevelFrame {
     int praiseModulus = 0;
     PraiseGuard praiseGuard = PraiseGuard::None;
     float praiseGuardSeconds = 2;  // the flag guard's time; the touch guard always takes 0.5 s
+    // Where a level's back item differs from the others'.
+    std::string previousPicture;   // empty: kBackPicture
+    std::optional<int> previousZ;  // unset: navigationZ
+    // The celebration through ResetParticle1 (the decorating level) rather than ResetParticle.
+    bool celebrationByResetParticle1 = false;
 };
 
 // Parts the settings panel's share leaves out of the screenshot, besides the
@@ -133,6 +139,12 @@ protected:
     virtual void bringPanelBackAtEnd();
     // Whether a navigation press is accepted now; starts the lock when it is.
     bool takeNavigationLock();
+    // The touch guard of the praise voice: asks for touch to come back after
+    // `seconds`. A level that switches touch on through a one-shot of its own
+    // schedules that one here, so that a pending request keeps its time.
+    virtual void scheduleTouchGuardEnd(float seconds);
+    // Runs once a next or previous press is taken, before the scene changes.
+    virtual void navigationAccepted() {}
 
     LevelFrame frame_;
     SettingPanal* setting_panel = nullptr;

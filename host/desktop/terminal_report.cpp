@@ -24,7 +24,8 @@ bool TerminalReport::show(const std::string& text) {
     std::string file;
     if (fileBetween(text, "TextureCache: ", " not found", file) ||
         fileBetween(text, "SkeletonNode: ", " not found", file) ||
-        fileBetween(text, "SkeletonNode: atlas ", " not found", file)) {
+        fileBetween(text, "SkeletonNode: atlas ", " not found", file) ||
+        fileBetween(text, "SkeletonNode: ", " is a stand-in", file)) {
         pictures_.insert(file);
         return false;
     }
@@ -39,7 +40,11 @@ bool TerminalReport::show(const std::string& text) {
     }
     // The sound library's own messages (no device, driver notes) and the host's
     // state chatter are for the log.
-    if (startsWith(text, "audio: library: ") || startsWith(text, "host: home screen: ")) return false;
+    if (startsWith(text, "audio: library: ")) return false;
+    for (const char* chatter :
+         {"host: home screen: ", "host: full-screen ad: ", "host: review prompt: ", "host: multi-touch "}) {
+        if (startsWith(text, chatter)) return false;
+    }
     // The closing line says it again.
     if (startsWith(text, "host: ") && text.find(" s of game time in ") != std::string::npos) return false;
     return true;

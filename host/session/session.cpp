@@ -6,6 +6,7 @@
 #include "engine/base/random.h"
 #include "engine/director/application.h"
 #include "engine/director/director.h"
+#include "engine/director/touch_dispatcher.h"
 #include "engine/media/texture_cache.h"
 #include "engine/nodes/layer.h"
 #include "engine/platform/audio.h"
@@ -15,6 +16,7 @@
 #include "engine/platform/log.h"
 #include "engine/platform/settings.h"
 #include "game/app/entry.h"
+#include "game/bridge/host_bridge.h"
 #include "game/bridge/host_exports.h"
 #include "host/session/app_factory.h"
 #include "host/session/start_scene.h"
@@ -62,6 +64,16 @@ void sendBanner(const std::string& text) {
 
 void sendShareDone(const std::string&) {
     Java_com_velmorant_tarvix_jni_AndroidJNI_saveShareCallback(eng::JniBridge::env(), nullptr);
+}
+
+// The session plays the game's view: the view's multi-touch switch, as the
+// game sets it through the bridge (with or without a Java host behind it),
+// is what lets the engine hear a second finger.
+void followViewSwitch(const nlohmann::json& fields) {
+    if (fields.value("class", std::string()) != demoClass::kSurfaceViewClass) return;
+    const std::string method = fields.value("method", std::string());
+    if (method == "multitouchon") eng::Director::shared().touchDispatcher().setMultiTouch(true);
+    else if (method == "multitouchoff") eng::Director::shared().touchDispatcher().setMultiTouch(false);
 }
 
 eng::TouchPhase phaseOf(ScriptOp op) {
@@ -118,6 +130,7 @@ bool Session::setUpPlatform() {
     eng::Director::reset();
     activeSession = this;
     previousSink = eng::setEventSink([this](const std::string& type, const nlohmann::json& fields) {
+        if (type == "host") followViewSwitch(fields);
         if (listener_) listener_(SessionEvent{frame_, type, fields});
     });
     eng::Director::shared().setSceneObserver([](eng::Scene* scene) {

@@ -149,6 +149,8 @@ std::vector<EaseCase> everyEase() {
          [](double t) { return rateOut(t, 2.5); }},
         {"EaseInOut", [](ActionInterval* a) { return EaseInOut::create(a, 3); },
          [](double t) { return rateInOut(t, 3); }},
+        // The bare rate ease keeps its rate and the time unchanged.
+        {"EaseRateAction", [](ActionInterval* a) { return EaseRateAction::create(a, 2); }, [](double t) { return t; }},
         {"EaseSineIn", [](ActionInterval* a) { return EaseSineIn::create(a); }, sineIn},
         {"EaseSineOut", [](ActionInterval* a) { return EaseSineOut::create(a); }, sineOut},
         {"EaseSineInOut", [](ActionInterval* a) { return EaseSineInOut::create(a); }, sineInOut},

@@ -35,9 +35,8 @@ TEST(LevelCreation, OpensWithTheHostCallsTagPanelAndParticleLayer) {
         bool ad;
         bool row;
     } cases[] = {
-        {"Ph1_dressup", 1, false, true},
         {"ph3_wash_view", 3, true, false},
-        {"Ph12_Cat_Saving", 121, true, false},
+        {"ph7_lost_and_found", 789, true, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.level);

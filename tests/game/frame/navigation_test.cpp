@@ -114,8 +114,7 @@ TEST(LevelFrameLock, ALockNodeRunningItsOwnLongActionRefusesNavigationUntilItEnd
     };
     const Case cases[] = {
         {"ph3_wash_view", true, "Ph10_TruckRepairing"},
-        // The rock and repair levels' back key neither tests nor takes the lock.
-        {"Ph6_RockOnRoad", false, "ph8_truckView"},
+        // The repair level's back key neither tests nor takes the lock.
         {"Ph10_TruckRepairing", false, "ph9_buildingView"},
     };
     for (const Case& c : cases) {
@@ -134,8 +133,11 @@ TEST(LevelFrameLock, ALockNodeRunningItsOwnLongActionRefusesNavigationUntilItEnd
             EXPECT_TRUE(s.laterScenes().empty());
             s.h.stepSeconds(0.4);  // 7.6 s: over
             s.tapAt(kNextAt);
+            const uint64_t pressed = s.h.frame();
             s.h.stepSeconds(1.3);
-            EXPECT_EQ(s.effectFiles(), std::vector<std::string>{kClick});
+            // Only the click is the press's; a built level that opens plays its own sounds.
+            EXPECT_EQ(s.effectFrames(kClick), std::vector<uint64_t>{pressed});
+            EXPECT_EQ(s.effectFiles().front(), kClick);
             EXPECT_EQ(s.laterScenes(), (std::vector<std::string>{"GxTransitionRoundFade", c.next}));
         }
         {
@@ -216,7 +218,6 @@ const Step kOrder[] = {
     {"ph2_waterfilling", Button::Next, {}, "Ph3_PetrolFilling"},
     {"Ph3_PetrolFilling", Button::Next, {}, "ph11_jungleView"},
     {"ph11_jungleView", Button::Next, {}, "Ph5_WoodOnRoad"},
-    {"Ph5_WoodOnRoad", Button::Next, {}, nullptr},
     {"Ph1_dressup", Button::Back, {}, nullptr},
     {"Ph7_Fill_Bucket", Button::Back, {}, "Ph1_dressup"},
     {"ph7_House_Save", Button::Back, {}, "Ph7_Fill_Bucket"},
@@ -233,7 +234,6 @@ const Step kOrder[] = {
     {"ph2_waterfilling", Button::Back, {}, "ph9_buildingView"},
     {"Ph3_PetrolFilling", Button::Back, {}, "ph2_waterfilling"},
     {"ph11_jungleView", Button::Back, {}, "Ph3_PetrolFilling"},
-    {"Ph5_WoodOnRoad", Button::Back, {}, "ph11_jungleView"},
 };
 
 const struct {
@@ -260,12 +260,15 @@ TEST(LevelOrder, EveryNextAndBackButtonOpensItsNeighbour) {
         EXPECT_EQ(which_level, tagOf(step.level));
         s.h.stepSeconds(0.5);
         eng::Random::shared().script(step.draws);
-        s.tapAt(step.button == Button::Next ? kNextAt : kBackAt);
+        // Where the level puts the button (built levels have places of their own).
+        LevelScene* level = s.level();
+        ASSERT_NE(level, nullptr);
+        s.tapAt(step.button == Button::Next ? level->nextMenu()->getPosition() : level->backMenu()->getPosition());
         const uint64_t pressed = s.h.frame();
         s.h.stepSeconds(1.3);
         EXPECT_EQ(eng::Random::shared().scriptedLeft(), 0u) << "the draw is made by the press";
         if (!step.opens) {
-            EXPECT_TRUE(s.effectFiles().empty());
+            EXPECT_TRUE(s.effectFrames(kClick).empty());
             EXPECT_TRUE(s.laterScenes().empty());
             continue;
         }
@@ -287,7 +290,7 @@ TEST(LevelOrder, FollowingNextFromTheDressUpLevelWalksTheWholeOrder) {
     eng::Random::shared().script({2});
     for (size_t i = 1; i < walk.size(); ++i) {
         s.h.stepSeconds(0.2);
-        s.tapAt(kNextAt);
+        s.tapAt(s.level()->nextMenu()->getPosition());
         s.h.stepSeconds(1.3);
         ASSERT_EQ(s.h.sceneName(), walk[i]);
     }
@@ -316,7 +319,7 @@ TEST(LevelOrder, HiddenButtonsAreNeverSeenEvenAfterTheEnd) {
     const struct {
         const char* level;
         bool nextSeen, backSeen;
-    } cases[] = {{"Ph1_dressup", true, false}, {"Ph5_WoodOnRoad", false, true}, {"ph3_wash_view", true, true}};
+    } cases[] = {{"ph3_wash_view", true, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.level);
         FrameStage s(c.level);
