@@ -5,6 +5,7 @@
 #include <type_traits>
 
 #include "engine/media/image.h"
+#include "engine/media/texture_cache.h"
 #include "engine/platform/log.h"
 #include "engine/render/gl_api.h"
 #include "engine/render/stand_in_caption.h"
@@ -173,7 +174,11 @@ void GlRenderer::upload(Texture2D* texture, TextureEntry& entry, bool fresh) {
     std::vector<uint8_t> captioned;
     if (expected > 0 && pixels.size() == expected) {
         data = pixels.data();
-        if (texture->isStandIn()) {
+        // A ring or a turning shine reads by its shape; a caption on it would be cut by what it surrounds.
+        const bool withCaption = texture->isStandIn() &&
+                                 TextureCache::shared().standInShape(texture->name()) != "ring" &&
+                                 TextureCache::shared().standInShape(texture->name()) != "rays";
+        if (withCaption) {
             Image image{w, h, pixels};
             if (drawStandInCaption(image, standInCaptionText(texture->name()))) {
                 captioned = std::move(image.rgba);

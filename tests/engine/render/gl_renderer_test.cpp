@@ -1,10 +1,15 @@
+#include <filesystem>
 #include <fstream>
 #include <vector>
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
+#include "engine/media/texture_cache.h"
 #include "engine/nodes/layer.h"
 #include "engine/nodes/sprite.h"
+#include "engine/platform/files.h"
 #include "engine/render/quad_batcher.h"
 #include "gl_fixture.h"
 
@@ -335,6 +340,42 @@ TEST_F(GlRendererTest, StandInPicturesShowTheirFileName) {
     for (size_t i = 0; i < shown.size(); i += 4) inked += shown[i] < 100;
     EXPECT_GT(inked, 50);
     EXPECT_EQ(t->pixels(), box);
+}
+
+// Rings and rays show their shape alone: a caption would be cut by what they surround.
+TEST_F(GlRendererTest, ShapedStandInsOtherThanDiscsHaveNoCaption) {
+    if (!std::ifstream("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf")) GTEST_SKIP() << "no DejaVu Sans here";
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / ("fb-shaped-captions-" + std::to_string(::getpid()));
+    fs::create_directories(root / "stand-in-sizes");
+    std::ofstream(root / "stand-in-sizes/t.json")
+        << R"({"shine.png": [200, 60, "rays"], "halo.png": [200, 60, "ring"], "coin.png": [200, 60, "disc"]})";
+    const auto saved = FileUtils::shared().searchPaths();
+    FileUtils::shared().setSearchPaths({root.string()});
+    TextureCache::shared().reloadSizeTable();
+    const struct {
+        const char* name;
+        bool inked;
+    } cases[] = {{"shine.png", false}, {"halo.png", false}, {"coin.png", true}, {"plain.png", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A plain grey picture: only a caption can put dark ink on it.
+        std::vector<uint8_t> box;
+        for (int i = 0; i < 200 * 60; ++i) box.insert(box.end(), {200, 200, 200, 255});
+        auto* raw = new Texture2D(c.name, 200, 60, box, true);
+        RefPtr<Texture2D> t(raw);
+        raw->release();
+        drawFrame(spriteAt(t.get(), 512, 384));
+        std::vector<uint8_t> shown(size_t{200} * 60 * 4);
+        glBindFramebuffer(GL_FRAMEBUFFER, context().framebuffer());
+        glReadPixels(412, 354, 200, 60, GL_RGBA, GL_UNSIGNED_BYTE, shown.data());
+        int inked = 0;
+        for (size_t i = 0; i < shown.size(); i += 4) inked += shown[i] < 100;
+        EXPECT_EQ(inked > 50, c.inked) << inked;
+    }
+    FileUtils::shared().setSearchPaths(saved);
+    TextureCache::shared().reloadSizeTable();
+    fs::remove_all(root);
 }
 
 }  // namespace
