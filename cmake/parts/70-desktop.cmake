@@ -42,11 +42,12 @@ endif()
 add_library(fb_desktop_core STATIC
   ${CMAKE_SOURCE_DIR}/host/desktop/finger_map.cpp
   ${CMAKE_SOURCE_DIR}/host/desktop/desktop_options.cpp
-  ${CMAKE_SOURCE_DIR}/host/desktop/terminal_report.cpp)
+  ${CMAKE_SOURCE_DIR}/host/desktop/terminal_report.cpp
+  ${CMAKE_SOURCE_DIR}/host/desktop/library_chatter.cpp)
 target_link_libraries(fb_desktop_core PUBLIC fb_headless_io)
 
 file(GLOB FB_DESKTOP_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/host/desktop/*.cpp)
-list(FILTER FB_DESKTOP_SOURCES EXCLUDE REGEX "/(finger_map|desktop_options|terminal_report)\\.cpp$")
+list(FILTER FB_DESKTOP_SOURCES EXCLUDE REGEX "/(finger_map|desktop_options|terminal_report|library_chatter)\\.cpp$")
 add_executable(fb_desktop ${FB_DESKTOP_SOURCES})
 target_link_libraries(fb_desktop PRIVATE fb_desktop_core fb_host_link fb_session
                       PkgConfig::FB_SDL2 PkgConfig::FB_SDL2_MIXER)

@@ -3,14 +3,13 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 
 #include "engine/platform/files.h"
 #include "engine/platform/log.h"
+#include "host/desktop/library_chatter.h"
 #include "host/session/session.h"
 
 namespace fb::desktop {
@@ -26,46 +25,6 @@ int mixerVolume(float volume) {
     if (!std::isfinite(volume)) return MIX_MAX_VOLUME;
     return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
 }
-
-// What the sound libraries write straight to standard error while a device is
-// looked for (ALSA's complaints without a sound card, SDL's driver notes) goes
-// into the game's log instead, each line marked as the library's.
-class LibraryChatter {
-public:
-    LibraryChatter() {
-        std::fflush(stderr);
-        file_ = std::tmpfile();
-        saved_ = file_ ? dup(STDERR_FILENO) : -1;
-        if (saved_ < 0 || dup2(fileno(file_), STDERR_FILENO) < 0) restore();
-    }
-    ~LibraryChatter() { restore(); }
-    LibraryChatter(const LibraryChatter&) = delete;
-    LibraryChatter& operator=(const LibraryChatter&) = delete;
-
-    // Gives standard error back and logs what was caught.
-    void restore() {
-        if (saved_ >= 0) {
-            std::fflush(stderr);
-            dup2(saved_, STDERR_FILENO);
-            close(saved_);
-            saved_ = -1;
-        }
-        if (!file_) return;
-        std::rewind(file_);
-        char line[512];
-        while (std::fgets(line, sizeof line, file_)) {
-            std::string text(line);
-            while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-            if (!text.empty()) eng::logLine("audio: library: " + text);
-        }
-        std::fclose(file_);
-        file_ = nullptr;
-    }
-
-private:
-    std::FILE* file_ = nullptr;
-    int saved_ = -1;
-};
 
 }  // namespace
 
