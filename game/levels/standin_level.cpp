@@ -34,10 +34,6 @@ const StandInRow kRows[] = {
     // class, tag, title, next, previous, next shown, previous shown, ad, panel in a row, back key locks, fire-fighter 1, end
     {"Ph1_dressup", 1, "Dress-up", &Ph7_Fill_Bucket::scene, &level_screen::scene, true, false, false, true, true, false,
      End::DoneView},
-    {"Ph7_Fill_Bucket", 72, "Bucket filling", &ph7_House_Save::scene, &Ph1_dressup::scene, true, true, true, false,
-     true, false, End::Whole},
-    {"ph7_House_Save", 71, "House fires", &ph7_lost_and_found::scene, &Ph7_Fill_Bucket::scene, true, true, true, false,
-     true, false, End::Whole},
     {"ph7_lost_and_found", 789, "Lost tools", &ph4_paint_view::scene, &ph7_House_Save::scene, true, true, true, false,
      true, false, End::Whole},
     {"ph4_paint_view", 4, "Decorating the truck", &StandInLevel::kiteOrCat, &ph7_lost_and_found::scene, true, true,

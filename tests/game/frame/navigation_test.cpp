@@ -246,6 +246,22 @@ const struct {
     {"ph7_House_Save", 71},  {"ph7_lost_and_found", 789}, {"ph3_wash_view", 3},       {"Ph10_TruckRepairing", 10},
 };
 
+// Built levels whose next button stands elsewhere than the stand-ins' one.
+const struct {
+    const char* level;
+    eng::Vec2 next;
+} kNextButtons[] = {
+    {"Ph7_Fill_Bucket", {850, 717}},
+    {"ph7_House_Save", {850, 717}},
+};
+
+eng::Vec2 nextOf(const std::string& level) {
+    for (const auto& b : kNextButtons) {
+        if (level == b.level) return b.next;
+    }
+    return kNextAt;
+}
+
 int tagOf(const std::string& level) {
     for (const auto& t : kTags) {
         if (level == t.level) return t.tag;
@@ -260,7 +276,7 @@ TEST(LevelOrder, EveryNextAndBackButtonOpensItsNeighbour) {
         EXPECT_EQ(which_level, tagOf(step.level));
         s.h.stepSeconds(0.5);
         eng::Random::shared().script(step.draws);
-        s.tapAt(step.button == Button::Next ? kNextAt : kBackAt);
+        s.tapAt(step.button == Button::Next ? nextOf(step.level) : kBackAt);
         const uint64_t pressed = s.h.frame();
         s.h.stepSeconds(1.3);
         EXPECT_EQ(eng::Random::shared().scriptedLeft(), 0u) << "the draw is made by the press";
@@ -284,10 +300,11 @@ TEST(LevelOrder, FollowingNextFromTheDressUpLevelWalksTheWholeOrder) {
         "ph9_buildingView", "ph2_waterfilling", "Ph3_PetrolFilling", "ph11_jungleView",    "Ph5_WoodOnRoad",
     };
     FrameStage s(walk.front());
-    eng::Random::shared().script({2});
     for (size_t i = 1; i < walk.size(); ++i) {
         s.h.stepSeconds(0.2);
-        s.tapAt(kNextAt);
+        // The levels on the way make draws of their own as they are built.
+        if (walk[i - 1] == "ph4_paint_view") eng::Random::shared().script({2});
+        s.tapAt(nextOf(walk[i - 1]));
         s.h.stepSeconds(1.3);
         ASSERT_EQ(s.h.sceneName(), walk[i]);
     }
