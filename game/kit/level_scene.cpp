@@ -116,7 +116,7 @@ void LevelScene::Mth_next(eng::MenuItem*) { navigate(next_item, frame_.nextTarge
 void LevelScene::Mth_previous(eng::MenuItem*) { navigate(back_item, frame_.previousTarget, false); }
 
 void LevelScene::navigate(eng::MenuItemImage* item, const std::function<eng::Scene*()>& target, bool isNext) {
-    if (isSharing || navigationRefused() || !takeNavigationLock()) return;
+    if (isSharing || navigationRefused(isNext) || !takeNavigationLock()) return;
     navigationAccepted();
     if (setting_panel) setting_panel->fun_settingTouchOff();
     eng::AudioEngine& audio = eng::AudioEngine::shared();

@@ -114,8 +114,8 @@ public:
 
     // Hooks for levels whose navigation depends on a state of their own (the
     // timed games). The defaults change nothing.
-    // Next and previous are refused while this holds (checked before the lock).
-    virtual bool navigationRefused() const { return false; }
+    // Next (isNext) or previous is refused while this holds (checked before the lock).
+    virtual bool navigationRefused(bool isNext) const { return false; }
     // A next or previous press was accepted; the scene is about to change.
     virtual void navigationAccepted() {}
     // The back key is ignored while this holds (checked before the lock).

@@ -217,7 +217,7 @@ void Ph7_Fill_Bucket::gameTouchEnded(eng::Vec2) {
     unschedule(&Ph7_Fill_Bucket::bucket_Fill_Meth);
 }
 
-void Ph7_Fill_Bucket::stopJetAndStep() {
+void Ph7_Fill_Bucket::stopPlay() {
     hose.stopJet();
     unschedule(&Ph7_Fill_Bucket::bucket_Fill_Meth);
 }

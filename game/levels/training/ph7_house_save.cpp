@@ -239,7 +239,7 @@ void ph7_House_Save::gameTouchEnded(eng::Vec2) {
     unschedule(&ph7_House_Save::house_Save_Meth);
 }
 
-void ph7_House_Save::stopJetAndStep() {
+void ph7_House_Save::stopPlay() {
     hose.stopJet();
     unschedule(&ph7_House_Save::house_Save_Meth);
 }

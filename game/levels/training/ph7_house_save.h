@@ -54,7 +54,7 @@ protected:
     void startGameTimers() override;
     void armIdleHint(float delay) override { hose.armIdleHint(delay); }
     void stopPourSound() override { hose.stopPourSound(); }
-    void stopJetAndStep() override;
+    void stopPlay() override;
     void gameTouchBegan(eng::Vec2 p) override;
     void gameTouchMoved(eng::Vec2 p) override;
     void gameTouchEnded(eng::Vec2 p) override;

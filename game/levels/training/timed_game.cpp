@@ -23,7 +23,6 @@ const char* const kCountdownFrames[] = {"ph7_comman_3.png", "ph7_comman_2.png", 
 constexpr float kCountdownFrameSeconds = 0.8f;
 const eng::Vec2 kCountdownAt{512, 384};
 const eng::Vec2 kClockAt{959, 724};
-const eng::Vec2 kClockLabelAt{40, 43};  // in the clock sprite's own coordinates
 constexpr int kClockLabelZ = 100;
 const eng::Vec2 kPauseAt{959, 624};
 constexpr float kPulseScale = 1.2f, kPulseSeconds = 0.2f;
@@ -77,11 +76,13 @@ bool TimedGame::openTimedGame(const TimedGameTable& table) {
     praise_busy = 0;
     best_time = eng::UserDefaults::shared().getInt(table_.bestTimeKey, 0);
 
-    eng::Sprite* background = eng::Sprite::create(table_.lockPicture);
-    background->setPosition(kCentre);
-    background->setScale(1);
-    addChild(background, 0);
-    setLockNode(background);
+    if (!table_.lockPicture.empty()) {
+        eng::Sprite* background = eng::Sprite::create(table_.lockPicture);
+        background->setPosition(kCentre);
+        background->setScale(1);
+        addChild(background, 0);
+        setLockNode(background);
+    }
 
     runAction(eng::Sequence::create({eng::DelayTime::create(table_.openingVoiceAfter),
                                      GxSoundAction::create(table_.openingVoice, table_.openingVoiceSeconds)}));
@@ -94,8 +95,8 @@ void TimedGame::addClockAndPause() {
     clock_sprite->setPosition(kClockAt);
     clock_sprite->setScale(1);
     addChild(clock_sprite, table_.clockZ);
-    clock_label = eng::Label::create(seconds(clock_value), kClockFont, kClockFontSize);
-    clock_label->setPosition(kClockLabelAt);
+    clock_label = eng::Label::create(seconds(clock_value), table_.clockFont, kClockFontSize);
+    clock_label->setPosition(table_.clockLabelAt);
     clock_sprite->addChild(clock_label, kClockLabelZ);
     if (table_.hasPause) {
         pause_sprite = eng::Sprite::create(kPausePicture);
@@ -218,7 +219,7 @@ void TimedGame::parkPause() {
 void TimedGame::set_level_Pause() {
     game_state = kPauseShown;
     stopPourSound();
-    stopJetAndStep();
+    stopPlay();
     unschedule(&TimedGame::clock_counter);
 
     pause_layer = openOverlay(table_.pauseZ);
@@ -232,7 +233,7 @@ void TimedGame::set_level_Fail() {
     game_state = kFailShown;
     parkPause();
     stopPourSound();
-    stopJetAndStep();
+    stopPlay();
     eng::AudioEngine& audio = eng::AudioEngine::shared();
     audio.stopEffect(praise_sound);
     const bool odd = eng::Random::shared().rand() % 2 == 1;
@@ -250,13 +251,14 @@ void TimedGame::set_level_Fail() {
 
 void TimedGame::set_level_Complete(float) {
     game_state = kCompleteShown;
+    if (table_.celebrateInComplete && partical_layer) partical_layer->ResetParticle(true, table_.celebrationAt, 0);
     parkPause();
     stopPourSound();
     eng::AudioEngine& audio = eng::AudioEngine::shared();
     audio.stopEffect(praise_sound);
     audio.playEffect(kCongratulations, false);
     unschedule(&TimedGame::clock_counter);
-    stopJetAndStep();
+    stopPlay();
     done_time = kStartClock - clock_value;
     storeResult(true);
 
@@ -400,7 +402,7 @@ void TimedGame::Transition_on_levelScene(float) {
 
 // --- navigation -------------------------------------------------------------------------
 
-bool TimedGame::navigationRefused() const { return game_state != kPlaying || scene_change_armed; }
+bool TimedGame::navigationRefused(bool) const { return game_state != kPlaying || scene_change_armed; }
 
 void TimedGame::navigationAccepted() {
     leavingScene();
@@ -438,7 +440,16 @@ bool TimedGame::backKeyHandled() {
 
 void TimedGame::gameWon(eng::Vec2) {
     unschedule(&TimedGame::clock_counter);
-    setTouchEnabled(false);
+    if (table_.touchOffAtWin) setTouchEnabled(false);
+    if (table_.celebrateInComplete) {
+        level_ended = true;
+        const LevelFrame& f = table_.frame;
+        scheduleOnce(&TimedGame::set_level_Complete, table_.completeAfterTrigger);
+        scheduleOnce(&LevelScene::call_Achivement_Screen, f.awardDelay);
+        scheduleOnce(&LevelScene::Remove_Achivement_Screen, f.removeDelay);
+        scheduleOnce(&LevelScene::show_setting_panel, f.panelDelay);
+        return;
+    }
     if (table_.completeAfterTrigger <= 0) {
         set_level_Complete();
         startLevelEndSequence();

@@ -32,7 +32,7 @@ struct TimedGameTable {
     LevelFrame frame;  // tag, navigation targets, z-orders, end delays, praise clips
     std::string bestTimeKey;
     std::string firstResultKey;
-    std::string lockPicture;  // the full-screen background, the lock node
+    std::string lockPicture;  // the full-screen background, the lock node (empty: the game sets its own)
     std::string openingVoice;
     float openingVoiceAfter = 1.0f;
     float openingVoiceSeconds = 1.9f;
@@ -43,6 +43,15 @@ struct TimedGameTable {
     ClockDecorations clock;
     bool hasPause = true;
     int clockZ = 100;
+    eng::Vec2 clockLabelAt{40, 43};
+    std::string clockFont = "Debussy";
+    // The countdown's end: touch_On_Off and the hose hint, or (lost and found) Start_level.
+    bool countdownStartsLevel = false;
+    // At the last success: touch off, and whether the celebration waits for
+    // set_level_Complete (which then plays it first, at this point, at once).
+    bool touchOffAtWin = true;
+    bool celebrateInComplete = false;
+    eng::Vec2 celebrationAt{512, 384};
     int completeZ = 1000;
     int failZ = 100000;
     int pauseZ = 100000;
@@ -59,7 +68,6 @@ public:
     static constexpr int kStartClock = 60;
     static constexpr const char* kClockPicture = "ph7_comman_Clock.png";
     static constexpr const char* kPausePicture = "setting_pause.png";
-    static constexpr const char* kClockFont = "Debussy";
     static constexpr float kClockFontSize = 23;
     static constexpr const char* kCountdownVoice = "321 go.mp3";
     static constexpr const char* kCongratulations = "CONGRATULATIONS .mp3";
@@ -141,21 +149,23 @@ protected:
     virtual void startGameTimers() {}
     // The countdown arms the idle hint together with touch_On_Off.
     virtual void armIdleHint(float delay) {}
-    // The overlays stop the play: the pour sound, then the jet, the marker and
-    // the game's per-frame step.
+    // The overlays stop the play: the pour sound, then the rest (the jet, the
+    // marker and the per-frame step; the lost-and-found game's held tool).
     virtual void stopPourSound() {}
-    virtual void stopJetAndStep() {}
+    virtual void stopPlay() {}
     // The game's part of the touch handlers, only while playing.
     virtual void gameTouchBegan(eng::Vec2 p) {}
     virtual void gameTouchMoved(eng::Vec2 p) {}
     virtual void gameTouchEnded(eng::Vec2 p) {}
     // The scene is about to be left by next, previous or the back key.
     virtual void leavingScene() {}
+    // The countdown's end when countdownStartsLevel is set.
+    virtual void Start_level() {}
     // The last success of the game: clock off, touch off, then the game's
     // order of celebration, complete overlay and end sequence.
     void gameWon(eng::Vec2 celebrationAt);
 
-    bool navigationRefused() const override;
+    bool navigationRefused(bool isNext) const override;
     void navigationAccepted() override;
     bool backKeyRefused() const override;
     bool backKeyHandled() override;

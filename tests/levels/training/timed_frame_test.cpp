@@ -91,7 +91,7 @@ TEST(TimedClock, DecorationsByValue) {
     Stage s("Ph7_Fill_Bucket", bucketBuildDraws(3));
     for (const auto& row : rows) {
         SCOPED_TRACE(row.value);
-        const uint64_t tick = kFirstTick + 60 * (59 - row.value);
+        const uint64_t tick = kFirstTick + 60 * static_cast<uint64_t>(59 - row.value);
         s.stepTo(tick + 6);  // 0.1 s into the decoration
         TimedGame* game = s.timed();
         ASSERT_EQ(game->clock_value, row.value);
@@ -170,7 +170,7 @@ TEST(TimedBestTime, ARestartWithTheSameStoreKeepsTheBestTime) {
     int done = 0;
     {
         Stage first("Ph7_Fill_Bucket", bucketBuildDraws(3), folder);
-        first.stepTo(kFirstTick + 60 * 5 + 1);  // five ticks: clock 55
+        first.stepTo(kFirstTick + 301);  // six ticks: clock 54
         fillAllBut(first.game<Ph7_Fill_Bucket>(), kStill);
         first.downAt(kBucket2);
         first.stepTo(first.h.frame() + 91);
