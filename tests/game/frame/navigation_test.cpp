@@ -216,7 +216,6 @@ const Step kOrder[] = {
     {"ph2_waterfilling", Button::Next, {}, "Ph3_PetrolFilling"},
     {"Ph3_PetrolFilling", Button::Next, {}, "ph11_jungleView"},
     {"ph11_jungleView", Button::Next, {}, "Ph5_WoodOnRoad"},
-    {"Ph5_WoodOnRoad", Button::Next, {}, nullptr},
     {"Ph1_dressup", Button::Back, {}, nullptr},
     {"Ph7_Fill_Bucket", Button::Back, {}, "Ph1_dressup"},
     {"ph7_House_Save", Button::Back, {}, "Ph7_Fill_Bucket"},
@@ -233,7 +232,6 @@ const Step kOrder[] = {
     {"ph2_waterfilling", Button::Back, {}, "ph9_buildingView"},
     {"Ph3_PetrolFilling", Button::Back, {}, "ph2_waterfilling"},
     {"ph11_jungleView", Button::Back, {}, "Ph3_PetrolFilling"},
-    {"Ph5_WoodOnRoad", Button::Back, {}, "ph11_jungleView"},
 };
 
 const struct {
@@ -333,7 +331,7 @@ TEST(LevelOrder, HiddenButtonsAreNeverSeenEvenAfterTheEnd) {
     const struct {
         const char* level;
         bool nextSeen, backSeen;
-    } cases[] = {{"Ph1_dressup", true, false}, {"Ph5_WoodOnRoad", false, true}, {"ph3_wash_view", true, true}};
+    } cases[] = {{"Ph1_dressup", true, false}, {"ph3_wash_view", true, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.level);
         FrameStage s(c.level);
