@@ -34,8 +34,6 @@ const StandInRow kRows[] = {
     // class, tag, title, next, previous, next shown, previous shown, ad, panel in a row, back key locks, fire-fighter 1, end
     {"Ph1_dressup", 1, "Dress-up", &Ph7_Fill_Bucket::scene, &level_screen::scene, true, false, false, true, true, false,
      End::DoneView},
-    {"ph7_lost_and_found", 789, "Lost tools", &ph4_paint_view::scene, &ph7_House_Save::scene, true, true, true, false,
-     true, false, End::Whole},
     {"ph4_paint_view", 4, "Decorating the truck", &StandInLevel::kiteOrCat, &ph7_lost_and_found::scene, true, true,
      true, false, true, false, End::DoneView12},
     {"Ph12_Kite_Saving", 122, "Kite rescue", &Ph6_RockOnRoad::scene, &ph4_paint_view::scene, true, true, true, false,

@@ -121,6 +121,13 @@ void TimedGame::animation_321GO_Meth(float) {
     std::vector<std::string> frames(std::begin(kCountdownFrames), std::end(kCountdownFrames));
     countdown_sprite->runAction(eng::Animate::create(eng::Animation::createWithFiles(frames, kCountdownFrameSeconds)));
     countdown_voice = eng::AudioEngine::shared().playEffect(kCountdownVoice, false);
+    if (table_.countdownStartsLevel) {
+        // Nothing else is armed: the sprite's own sequence starts the level.
+        countdown_sprite->runAction(
+            eng::Sequence::create({eng::DelayTime::create(table_.touchOnAfterCountdown), eng::ScaleTo::create(0, 0),
+                                   eng::CallFunc::create([this] { Start_level(); })}));
+        return;
+    }
     countdown_sprite->runAction(
         eng::Sequence::create({eng::DelayTime::create(table_.touchOnAfterCountdown), eng::ScaleTo::create(0, 0)}));
     scheduleOnce(&TimedGame::touch_On_Off, table_.touchOnAfterCountdown);

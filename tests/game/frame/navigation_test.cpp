@@ -251,6 +251,7 @@ const struct {
 } kNextButtons[] = {
     {"Ph7_Fill_Bucket", {850, 717}},
     {"ph7_House_Save", {850, 717}},
+    {"ph7_lost_and_found", {850, 717}},
 };
 
 eng::Vec2 nextOf(const std::string& level) {
