@@ -137,4 +137,26 @@ TEST_F(HeadlessTimed, SixFiresOutThenReplayOpensANewCopy) {
     EXPECT_EQ(story(lines, {"dress up sparkle.mp3", "particle 2.mp3", "CONGRATULATIONS .mp3"}), expected);
 }
 
+TEST_F(HeadlessTimed, SixVisitorsServedThenTheMapButton) {
+    // Each visitor is character 1; the draws are, per visit, the character,
+    // the wanted tool and the praise.
+    const auto lines = run({"--start", "ph7_lost_and_found", "--script", fixture("lost_and_found.txt"), "--writable",
+                            dir + "/w", "--random", "0,0,0,0,2,1,0,17,2,0,21,3,0,16,4,0,30,5,0", "--seconds", "58"});
+    const std::vector<std::string> expected = {
+        "scene ph7_lost_and_found@0", "THINKING BUBBLE.mp3@540",   "THAT'S CORRECT .mp3@587",
+        "dress up sparkle.mp3@617",   "THINKING BUBBLE.mp3@947",   "YES GOT IT .mp3@1008",
+        "dress up sparkle.mp3@1038",  "THINKING BUBBLE.mp3@1368",  "HMM THAT'S RIGHT .mp3@1428",
+        "dress up sparkle.mp3@1458",  "THINKING BUBBLE.mp3@1788",  "GOOD JOB .mp3@1851",
+        "dress up sparkle.mp3@1881",  "THINKING BUBBLE.mp3@2211",  "WOW FOUND IT .mp3@2258",
+        "dress up sparkle.mp3@2288",  "THINKING BUBBLE.mp3@2618",  "WELL DONE .mp3@2686",
+        "dress up sparkle.mp3@2716",  "CONGRATULATIONS .mp3@2806", "bestTimeFastFind@2806",
+        "particle 2.mp3@2807",        "giveAward_1@2848",          "scene GxTransitionRoundFade@3391",
+        "scene level_screen@3451",
+    };
+    EXPECT_EQ(story(lines, {"THINKING BUBBLE.mp3", "THAT'S CORRECT .mp3", "YES GOT IT .mp3", "HMM THAT'S RIGHT .mp3",
+                            "GOOD JOB .mp3", "WOW FOUND IT .mp3", "WELL DONE .mp3", "dress up sparkle.mp3",
+                            "CONGRATULATIONS .mp3", "particle 2.mp3"}),
+              expected);
+}
+
 }  // namespace

@@ -9,10 +9,12 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/base/random.h"
+#include "engine/render/render_system.h"
 #include "game/levels/training/ph7_fill_bucket.h"
 #include "game/levels/training/ph7_house_save.h"
 #include "game/levels/training/timed_game.h"
@@ -74,9 +76,15 @@ public:
 
 class Stage {
 public:
-    Stage(const std::string& name, std::vector<uint32_t> draws, const std::string& writable = "")
-        : h(withDraws(std::move(draws), writable)) {
+    // With `drawing`, a GL context like the headless host's: the games that
+    // pick by drawing (the pixel-exact test) need it.
+    Stage(const std::string& name, std::vector<uint32_t> draws, const std::string& writable = "", bool drawing = false)
+        : render(drawing ? startDrawing() : nullptr), h(withDraws(std::move(draws), writable)) {
         EXPECT_TRUE(h.enterScene(name));
+    }
+    static std::unique_ptr<eng::RenderSystem> startDrawing() {
+        setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
+        return eng::RenderSystem::startHeadless(1024, 768);
     }
 
     template <class T>
@@ -124,6 +132,7 @@ public:
         return out;
     }
 
+    std::unique_ptr<eng::RenderSystem> render;
     fb_test::Harness h;
 };
 
