@@ -13,6 +13,7 @@
 #include "game/levels/rescue/ph11_jungle_view.h"
 #include "game/levels/road/ph5_wood_on_road_data.h"
 #include "game/levels/road/ph6_rock_on_road.h"
+#include "game/levels/road/road_decor_data.h"
 #include "game/levels/road/sprite_overlap.h"
 
 SettingPanal* Ph5_SettingObj = nullptr;
@@ -58,8 +59,6 @@ eng::Sprite* addSprite(eng::Node* parent, const char* picture, eng::Vec2 at, int
     parent->addChild(s, z);
     return s;
 }
-
-eng::LayerColor* clearLayer() { return eng::LayerColor::create(eng::Color4B{0, 0, 0, 0}, 1024, 768); }
 
 eng::FiniteTimeAction* sound(const char* file, float seconds) { return GxSoundAction::create(file, seconds); }
 
@@ -140,6 +139,7 @@ bool Ph5_WoodOnRoad::init() {
 
     buildSideView();
     buildTruck();
+    schedule(&RoadClearingLevel::Truck_Breathing, kBreathEvery);
 
     road_wood_shadow = addSprite(this, "Ph5_Wood_Sedow.png", {946, 321}, 0);
     road_wood = addSprite(this, "Ph5_Wood.png", {946, 321}, 0);
@@ -175,11 +175,7 @@ bool Ph5_WoodOnRoad::init() {
     if (!idle.empty()) front_fireman->setAnimation(kSkeletonTrack, idle, true);
     addChild(front_fireman);
 
-    std::vector<ButterflyRow> frontFlies;
-    for (const ButterflyRow& row : wood::kButterflies) {
-        if (row.parent == DecorParent::Front) frontFlies.push_back(row);
-    }
-    addButterflies(frontFlies, this, front_layer);
+    addButterflies(road_decor::kButterflies, DecorParent::Front, front_layer);
     scheduleOnce(&RoadClearingLevel::Char_Walk_Step, kWalkStartsAt);
 
     sky_particle = eng::ParticleSystem::create("SkyParticle.plist");
@@ -208,58 +204,18 @@ void Ph5_WoodOnRoad::buildSideView() {
     for (eng::Sprite* s : side_cut_pieces) s->setVisible(false);
     Start_Tree_Animation();
 
-    std::vector<ButterflyRow> sideFlies;
-    for (const ButterflyRow& row : wood::kButterflies) {
-        if (row.parent == DecorParent::Level) sideFlies.push_back(row);
-    }
-    addButterflies(sideFlies, this, nullptr);
-}
-
-void Ph5_WoodOnRoad::buildTruck() {
-    truck_layer = clearLayer();
-    truck_layer->setPosition(-700, 0);
-    addChild(truck_layer, 1);
-
-    eng::LayerColor* body = clearLayer();
-    body->setPosition(0, 0);
-    body->setAnchorPoint({0.3f, 0.4f});
-    truck_layer->addChild(body, 0);
-    body_layer = body;
-    eng::Sprite* bellBack = nullptr;
-    for (const wood::SpriteRow& row : wood::kTruckBody) {
-        eng::Sprite* part = addSprite(body, row.picture, row.at, row.z, row.scale);
-        if (!bellBack) bellBack = std::string(row.picture) == "Ph5_Bell1.png" ? part : nullptr;
-    }
-    if (bellBack) {
-        const eng::Size size = bellBack->getContentSize();
-        eng::Sprite* clapper = addSprite(bellBack, "Ph5_Bell2.png", {size.width / 2, size.height / 2 - 25}, -1);
-        clapper->runAction(eng::RepeatForever::create(eng::Sequence::create(
-            {eng::DelayTime::create(0.2), eng::MoveBy::create(0.3, {-3, 0}), eng::MoveBy::create(0.3, {3, 0})})));
-    }
-
-    tyre_layer = clearLayer();
-    truck_layer->addChild(tyre_layer, 0);
-    for (size_t i = 0; i < tyres.size(); ++i) tyres[i] = addSprite(tyre_layer, "Ph5_Tyre_1.png", wood::kTyres[i], 0);
-
-    // Arrival: drive in, the tyres turning, and dip as the truck stops.
-    truck_layer->runAction(eng::MoveTo::create(3.2, {0, 0}));
-    for (eng::Sprite* tyre : tyres) tyre->runAction(eng::RotateBy::create(3.2, 360));
-    body_layer->runAction(after(
-        3.1f, eng::Spawn::create(
-                  {eng::Sequence::create({eng::RotateTo::create(0.3, 2), eng::RotateTo::create(0.5, 0)}),
-                   eng::Sequence::create({eng::MoveBy::create(0.3, {0, -10}), eng::MoveBy::create(0.5, {0, 10})})})));
-    schedule(&RoadClearingLevel::Truck_Breathing, kBreathEvery);
+    addButterflies(road_decor::kButterflies, DecorParent::Level, this);
 }
 
 void Ph5_WoodOnRoad::buildFrontView() {
-    front_layer = clearLayer();
+    front_layer = RoadClearingLevel::clearLayer();
     front_layer->setPosition(0, 0);
     front_layer->setScale(0);
     addChild(front_layer, 5);
 
     addSprite(front_layer, "Ph5_Front_View_BG.png", {512, 384}, 0);
     addSprite(front_layer, "fog (2).png", {509, 670}, 4, 0.6f);
-    addClouds(wood::kClouds, front_layer, 5);
+    addClouds(road_decor::kClouds, front_layer, 5);
 
     sun = eng::SkeletonNode::create("Sun.json", "Sun.atlas", 1);
     sun->setAnimation(kSkeletonTrack, "Ideal", true);
@@ -267,7 +223,7 @@ void Ph5_WoodOnRoad::buildFrontView() {
     sun->setPosition(734, 619);
     front_layer->addChild(sun, 4);
 
-    for (const wood::SpriteRow& row : wood::kFrontTrees) addSprite(front_layer, row.picture, row.at, row.z, row.scale);
+    for (const DecorSprite& row : wood::kFrontTrees) addSprite(front_layer, row.picture, row.at, row.z, row.scale);
     front_tree = addSprite(front_layer, "Tree_Animation (1).png", {777, 467}, 5, 0.5f);
 
     for (int i = 0; i < kPieceCount; ++i) {
@@ -440,15 +396,8 @@ void Ph5_WoodOnRoad::Move_Truck(float) {
     schedule(&RoadClearingLevel::Truck_Breathing, kBreathEveryAtTheEnd);
     runAction(after(0.2f, sound("TIME TO GO AHEAD .mp3", 2)));
     runAction(after(3.6f, sound("fire truck go1.mp3", 10)));
-    body_layer->runAction(eng::Sequence::create({eng::DelayTime::create(3.2), eng::MoveBy::create(0.1, {-5, 0}),
-                                                 eng::MoveBy::create(0.1, {5, 0}), eng::MoveBy::create(0.1, {-5, 0}),
-                                                 eng::MoveBy::create(0.1, {5, 0}), eng::MoveBy::create(0.1, {-5, 0})}));
-    truck_layer->runAction(after(3.6f, eng::MoveBy::create(6.5, {1800, 0})));
-    for (eng::Sprite* tyre : tyres) {
-        tyre->runAction(after(3.6f, eng::CallFuncN::create([](eng::Node* n) {
-                                  n->runAction(eng::RepeatForever::create(eng::RotateBy::create(4, 360)));
-                              })));
-    }
+    startTruckEngine();
+    driveTruckOff(3.6f);
     // The celebration after 8 s and the medal sequence (frame values).
     startLevelEndSequence();
 }

@@ -50,9 +50,6 @@ public:
     eng::Sprite* side_background = nullptr;
     eng::Sprite* side_branch = nullptr;
     std::array<eng::Sprite*, 2> side_cut_pieces{};
-    eng::LayerColor* truck_layer = nullptr;
-    eng::LayerColor* tyre_layer = nullptr;
-    std::array<eng::Sprite*, 2> tyres{};
     eng::Sprite* road_wood_shadow = nullptr;
     eng::Sprite* road_wood = nullptr;
     eng::Sprite* placement_probe = nullptr;
@@ -104,7 +101,6 @@ protected:
 
 private:
     void buildSideView();
-    void buildTruck();
     void buildFrontView();
     void startVoices();
 

@@ -1,20 +1,12 @@
 #pragma once
-// Where everything of the fallen-tree level stands and moves: the decor, the
-// truck, the two dotted lines with their checkpoints, the three pieces with
-// their drop zones, and the level's voices.
+// Where the fallen-tree level's own things stand: the front trees, the two
+// dotted lines with their checkpoints, the three pieces with their drop zones.
 #include <vector>
 
 #include "engine/base/geometry.h"
 #include "game/levels/road/road_decor.h"
 
 namespace wood {
-
-struct SpriteRow {
-    const char* picture;
-    eng::Vec2 at;
-    float scale;
-    int z;
-};
 
 // One dotted line and what cutting along it does.
 struct CutLine {
@@ -43,12 +35,8 @@ struct PieceRow {
     eng::Vec2 handAt;
 };
 
-extern const std::vector<ButterflyRow> kButterflies;
-extern const std::vector<CloudRow> kClouds;
-extern const std::vector<SpriteRow> kTruckBody;   // in body_layer, in order
-extern const std::vector<eng::Vec2> kTyres;       // in tyre_layer
-extern const std::vector<SpriteRow> kFrontTrees;  // "Ph5_Tree_%d.png"
-extern const std::vector<PieceRow> kPieces;       // left, middle, right
+extern const std::vector<DecorSprite> kFrontTrees;  // "Ph5_Tree_%d.png"
+extern const std::vector<PieceRow> kPieces;         // left, middle, right
 extern const CutLine kRightLine, kLeftLine;
 extern const eng::Rect kPlacementZone[2];
 

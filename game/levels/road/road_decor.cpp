@@ -44,15 +44,18 @@ void runDecorPath(eng::Node* node, const std::vector<DecorStep>& path) {
     node->runAction(eng::RepeatForever::create(eng::Sequence::create(actions)));
 }
 
-void addButterflies(const std::vector<ButterflyRow>& rows, eng::Node* level, eng::Node* front) {
-    for (const ButterflyRow& row : rows) {
+void addButterflies(const std::vector<ButterflyRow>& rows, DecorParent which, eng::Node* parent,
+                    const std::vector<float>& timeScales) {
+    if (!parent) return;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const ButterflyRow& row = rows[i];
+        if (row.parent != which) continue;
         const std::string name = row.skeleton;
         eng::SkeletonNode* fly = eng::SkeletonNode::create(name + ".json", name + ".atlas", 1);
         fly->setAnimation(kButterflyTrack, row.animation, true);
         fly->setPosition(row.start);
         fly->setScale(row.scale);
-        eng::Node* parent = row.parent == DecorParent::Level ? level : front;
-        if (!parent) continue;
+        if (i < timeScales.size()) fly->setTimeScale(timeScales[i]);
         parent->addChild(fly, row.z);
         runDecorPath(fly, row.path);
     }

@@ -30,6 +30,13 @@ DecorStep placeAt(float x, float y);
 
 enum class DecorParent { Level, Front };
 
+struct DecorSprite {
+    const char* picture;
+    eng::Vec2 at;
+    float scale;
+    int z;
+};
+
 struct ButterflyRow {
     const char* skeleton;  // "<name>.json" with "<name>.atlas"
     DecorParent parent;
@@ -49,7 +56,10 @@ struct CloudRow {
 
 // Runs the path on the node for ever.
 void runDecorPath(eng::Node* node, const std::vector<DecorStep>& path);
-// The butterflies of `rows`, each added to the level or the front layer.
-void addButterflies(const std::vector<ButterflyRow>& rows, eng::Node* level, eng::Node* front);
+// The butterflies of `rows` whose parent is `which`, added to `parent`; each
+// plays its animation at the time scale of its row in `timeScales` (1 when
+// the list is shorter).
+void addButterflies(const std::vector<ButterflyRow>& rows, DecorParent which, eng::Node* parent,
+                    const std::vector<float>& timeScales = {});
 // The clouds of `rows`, added to `parent` at z-order `z`.
 void addClouds(const std::vector<CloudRow>& rows, eng::Node* parent, int z);

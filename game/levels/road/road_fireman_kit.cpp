@@ -6,6 +6,7 @@
 #include "engine/actions/actions.h"
 #include "game/app/character_globals.h"
 #include "game/kit/gx_actions.h"
+#include "game/levels/road/road_decor_data.h"
 
 namespace {
 
@@ -132,4 +133,69 @@ eng::Sprite* RoadClearingLevel::RoadIris(bool park) {
     if (park) steps.push_back(eng::Place::create(kIrisParked));
     iris->runAction(eng::Sequence::create(steps));
     return iris;
+}
+
+eng::LayerColor* RoadClearingLevel::clearLayer() {
+    return eng::LayerColor::create(eng::Color4B{0, 0, 0, 0}, 1024, 768);
+}
+
+void RoadClearingLevel::buildTruck() {
+    truck_layer = clearLayer();
+    truck_layer->setPosition(-700, 0);
+    addChild(truck_layer, 1);
+
+    eng::LayerColor* body = clearLayer();
+    body->setPosition(0, 0);
+    body->setAnchorPoint({0.3f, 0.4f});
+    truck_layer->addChild(body, 0);
+    body_layer = body;
+    for (const DecorSprite& row : road_decor::kTruckBody) {
+        eng::Sprite* part = eng::Sprite::create(row.picture);
+        part->setPosition(row.at);
+        part->setScale(row.scale);
+        body->addChild(part, row.z);
+        if (std::string(row.picture) != "Ph5_Bell1.png") continue;
+        // The second bell swings behind the first.
+        const eng::Size size = part->getContentSize();
+        eng::Sprite* clapper = eng::Sprite::create("Ph5_Bell2.png");
+        clapper->setPosition(size.width / 2, size.height / 2 - 25);
+        part->addChild(clapper, -1);
+        clapper->runAction(eng::RepeatForever::create(eng::Sequence::create(
+            {eng::DelayTime::create(0.2), eng::MoveBy::create(0.3, {-3, 0}), eng::MoveBy::create(0.3, {3, 0})})));
+    }
+
+    tyre_layer = clearLayer();
+    truck_layer->addChild(tyre_layer, 0);
+    for (size_t i = 0; i < tyres.size(); ++i) {
+        tyres[i] = eng::Sprite::create("Ph5_Tyre_1.png");
+        tyres[i]->setPosition(road_decor::kTyres[i]);
+        tyre_layer->addChild(tyres[i], 0);
+    }
+
+    // Arrival: drive in, the tyres turning, and dip as the truck stops.
+    truck_layer->runAction(eng::MoveTo::create(3.2, {0, 0}));
+    for (eng::Sprite* tyre : tyres) tyre->runAction(eng::RotateBy::create(3.2, 360));
+    body_layer->runAction(eng::Sequence::create(
+        {eng::DelayTime::create(3.1),
+         eng::Spawn::create(
+             {eng::Sequence::create({eng::RotateTo::create(0.3, 2), eng::RotateTo::create(0.5, 0)}),
+              eng::Sequence::create({eng::MoveBy::create(0.3, {0, -10}), eng::MoveBy::create(0.5, {0, 10})})})}));
+}
+
+void RoadClearingLevel::startTruckEngine() {
+    body_layer->runAction(eng::Sequence::create({eng::DelayTime::create(3.2), eng::MoveBy::create(0.1, {-5, 0}),
+                                                 eng::MoveBy::create(0.1, {5, 0}), eng::MoveBy::create(0.1, {-5, 0}),
+                                                 eng::MoveBy::create(0.1, {5, 0}), eng::MoveBy::create(0.1, {-5, 0})}));
+}
+
+void RoadClearingLevel::driveTruckOff(float after, float truckAfter) {
+    if (truckAfter < 0) truckAfter = after;
+    truck_layer->runAction(
+        eng::Sequence::create({eng::DelayTime::create(truckAfter), eng::MoveBy::create(6.5, {1800, 0})}));
+    for (eng::Sprite* tyre : tyres) {
+        tyre->runAction(eng::Sequence::create({eng::DelayTime::create(after), eng::CallFuncN::create([](eng::Node* n) {
+                                                   n->runAction(
+                                                       eng::RepeatForever::create(eng::RotateBy::create(4, 360)));
+                                               })}));
+    }
 }

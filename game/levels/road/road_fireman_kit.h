@@ -5,6 +5,7 @@
 // front-view fire-fighter claps, the side one walks back. The level builds the
 // nodes (and keeps them in the members below) and decides when each of these
 // runs; what differs between the levels comes in as RoadKitValues.
+#include <array>
 #include <string>
 
 #include "engine/media/skeleton.h"
@@ -56,6 +57,21 @@ public:
     // Returns the iris sprite, which stays on the level.
     eng::Sprite* RoadIris(bool park);
 
+    // A transparent full-screen layer.
+    static eng::LayerColor* clearLayer();
+
+    // The truck at (-700, 0) on the level (z 1): body_layer with its parts and
+    // bell, tyre_layer with the tyres; it drives in and dips as it stops.
+    void buildTruck();
+    // The engine starts 3.2 s from now: five little shakes of the body.
+    void startTruckEngine();
+    // After `after` seconds the tyres turn for ever; the truck itself leaves
+    // after `truckAfter` (the same unless given).
+    void driveTruckOff(float after, float truckAfter = -1);
+
+    eng::LayerColor* truck_layer = nullptr;
+    eng::LayerColor* tyre_layer = nullptr;
+    std::array<eng::Sprite*, 2> tyres{};
     eng::SkeletonNode* side_fireman = nullptr;
     eng::SkeletonNode* front_fireman = nullptr;
     eng::Node* body_layer = nullptr;

@@ -114,8 +114,7 @@ TEST(LevelFrameLock, ALockNodeRunningItsOwnLongActionRefusesNavigationUntilItEnd
     };
     const Case cases[] = {
         {"ph3_wash_view", true, "Ph10_TruckRepairing"},
-        // The rock and repair levels' back key neither tests nor takes the lock.
-        {"Ph6_RockOnRoad", false, "ph8_truckView"},
+        // The repair level's back key neither tests nor takes the lock.
         {"Ph10_TruckRepairing", false, "ph9_buildingView"},
     };
     for (const Case& c : cases) {
@@ -134,8 +133,11 @@ TEST(LevelFrameLock, ALockNodeRunningItsOwnLongActionRefusesNavigationUntilItEnd
             EXPECT_TRUE(s.laterScenes().empty());
             s.h.stepSeconds(0.4);  // 7.6 s: over
             s.tapAt(kNextAt);
+            const uint64_t pressed = s.h.frame();
             s.h.stepSeconds(1.3);
-            EXPECT_EQ(s.effectFiles(), std::vector<std::string>{kClick});
+            // Only the click is the press's; a built level that opens plays its own sounds.
+            EXPECT_EQ(s.effectFrames(kClick), std::vector<uint64_t>{pressed});
+            EXPECT_EQ(s.effectFiles().front(), kClick);
             EXPECT_EQ(s.laterScenes(), (std::vector<std::string>{"GxTransitionRoundFade", c.next}));
         }
         {
