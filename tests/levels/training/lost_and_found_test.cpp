@@ -4,6 +4,7 @@
 
 #include "engine/actions/actions.h"
 #include "engine/base/random.h"
+#include "game/bridge/host_bridge.h"
 #include "tests/levels/training/lost_fixture.h"
 
 namespace {
@@ -309,6 +310,8 @@ TEST(LostClock, ADragHeldAcrossTheFailServesNobody) {
 TEST(LostFingers, ASecondFingerPicksNothing) {
     Stage s("ph7_lost_and_found", firstVisit(5), "", true);
     auto* g = game(s);
+    // Left on by the decorating level, whose previous button leads here.
+    demoClass::setMultiTouchOn(true);
     s.stepTo(kStartTouch + 1);
     s.h.down(0, homeOf(22).x, homeOf(22).y);
     s.h.down(1, homeOf(1).x, homeOf(1).y);
@@ -322,6 +325,7 @@ TEST(LostFingers, ASecondFingerPicksNothing) {
     EXPECT_TRUE(g->dragging) << "the other finger's lift does not end the drag";
     s.h.up(0, 600, 600);
     EXPECT_FALSE(g->dragging);
+    demoClass::setMultiTouchOn(false);
 }
 
 // --- navigation -----------------------------------------------------------------------------------
