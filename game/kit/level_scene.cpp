@@ -119,7 +119,6 @@ void LevelScene::Mth_previous(eng::MenuItem*) { navigate(back_item, frame_.previ
 
 void LevelScene::navigate(eng::MenuItemImage* item, const std::function<eng::Scene*()>& target, bool isNext) {
     if (isSharing || navigationRefused(isNext) || !takeNavigationLock()) return;
-    navigationAccepted();
     if (setting_panel) setting_panel->fun_settingTouchOff();
     eng::AudioEngine& audio = eng::AudioEngine::shared();
     audio.stopAllEffects();

@@ -155,8 +155,6 @@ protected:
     // `seconds`. A level that switches touch on through a one-shot of its own
     // schedules that one here, so that a pending request keeps its time.
     virtual void scheduleTouchGuardEnd(float seconds);
-    // Runs once a next or previous press is taken, before the scene changes.
-    virtual void navigationAccepted() {}
 
     LevelFrame frame_;
     SettingPanal* setting_panel = nullptr;
