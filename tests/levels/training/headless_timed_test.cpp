@@ -14,6 +14,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/support/headless_run.h"
+
 #ifndef FB_HEADLESS_BINARY
 #error "FB_HEADLESS_BINARY must name the fb_headless binary"
 #endif
@@ -21,12 +23,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string quoted(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
 
 std::string fixture(const std::string& name) {
     return std::string(FB_SOURCE_DIR) + "/tests/levels/training/scripts/" + name;
@@ -38,42 +34,7 @@ std::string zeros(int n) {
     return s;
 }
 
-class HeadlessTimed : public ::testing::Test {
-protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "fb-timed-headless-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-
-    std::vector<nlohmann::json> run(const std::vector<std::string>& args) {
-        std::string command = quoted(FB_HEADLESS_BINARY);
-        for (const auto& a : args) command += " " + quoted(a);
-        command += " </dev/null 2>" + quoted(dir + "/stderr.txt");
-        std::vector<nlohmann::json> lines;
-        std::FILE* pipe = popen(command.c_str(), "r");
-        if (!pipe) {
-            ADD_FAILURE() << "cannot run " << command;
-            return lines;
-        }
-        std::string out;
-        char buffer[4096];
-        size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-        const int status = pclose(pipe);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-        std::istringstream in(out);
-        std::string line;
-        while (std::getline(in, line)) lines.push_back(nlohmann::json::parse(line));
-        return lines;
-    }
-
-    std::string dir;
-};
+class HeadlessTimed : public fb_test::HeadlessRun {};
 
 // "what@frame" for the lines that tell a timed game's story.
 std::vector<std::string> story(const std::vector<nlohmann::json>& lines, const std::vector<std::string>& effects) {
