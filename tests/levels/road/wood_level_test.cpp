@@ -273,15 +273,29 @@ TEST(WoodLevel, TheEndClapsDrivesOffAndGrantsOneMedal) {
     EXPECT_EQ(s.h.sceneName(), "ph11_jungleView");
 }
 
-TEST(WoodLevel, ThePulseDrawsAPieceEverySecondAndGoesOn) {
-    // Start draws, two silent praise draws, then the pulses: 4 (piece 2), 2 (piece 3).
-    WoodStage s({0, 0, 0, 0, 3, 3, 4, 2});
+TEST(WoodLevel, ThePulseDrawsAPieceEverySecond) {
+    // Four start draws, two praise draws for the cuts, then the pulses: 4 is
+    // piece 2, 2 is piece 3, 0 is piece 1.
+    WoodStage s({0, 0, 0, 0, 3, 3, 4, 2, 0});
     Ph5_WoodOnRoad* level = s.level();
-    s.toPieces();
-    // The first pulse came 1 s after the pieces stage began; the second 1 s later.
+    s.openFrontView();
+    s.placeSaw();
+    s.cutRight();
+    s.cutLeft();
+    ASSERT_TRUE(level->pieces_phase);
+    auto pulsing = [&](int i) { return level->wood_piece[i]->getScale() < 0.99f; };
+    const int order[] = {1, 2, 0};
+    for (int i : order) {
+        SCOPED_TRACE(i + 1);
+        ASSERT_TRUE(s.h.stepUntil([&] { return pulsing(i); }, 1.1));
+        for (int other = 0; other < 3; ++other) {
+            if (other != i) {
+                EXPECT_FALSE(pulsing(other));
+            }
+        }
+        s.h.stepSeconds(0.5);
+    }
     EXPECT_TRUE(level->isScheduled(&Ph5_WoodOnRoad::Rand_ScalInOut_Effect));
-    s.h.stepSeconds(1.2);
-    EXPECT_EQ(level->wood_piece[0]->getScale(), 1);
 }
 
 }  // namespace
