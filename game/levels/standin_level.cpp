@@ -46,8 +46,6 @@ const StandInRow kRows[] = {
      true, false, End::Whole},
     {"Ph12_Cat_Saving", 121, "Cat rescue", &Ph6_RockOnRoad::scene, &ph4_paint_view::scene, true, true, true, false,
      true, true, End::Whole},
-    {"ph8_truckView", 8, "Haul", &ph3_wash_view::scene, &Ph6_RockOnRoad::scene, true, true, true, false, true, false,
-     End::Whole},
     {"ph3_wash_view", 3, "Truck wash", &Ph10_TruckRepairing::scene, &ph8_truckView::scene, true, true, true, false,
      true, false, End::Whole},
     {"Ph10_TruckRepairing", 10, "Truck repair", &ph9_buildingView::scene, &ph3_wash_view::scene, true, true, true,

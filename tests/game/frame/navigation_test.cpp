@@ -133,8 +133,11 @@ TEST(LevelFrameLock, ALockNodeRunningItsOwnLongActionRefusesNavigationUntilItEnd
             EXPECT_TRUE(s.laterScenes().empty());
             s.h.stepSeconds(0.4);  // 7.6 s: over
             s.tapAt(kNextAt);
+            const uint64_t pressed = s.h.frame();
             s.h.stepSeconds(1.3);
-            EXPECT_EQ(s.effectFiles(), std::vector<std::string>{kClick});
+            // Only the click is the press's; a built level that opens plays its own sounds.
+            EXPECT_EQ(s.effectFrames(kClick), std::vector<uint64_t>{pressed});
+            EXPECT_EQ(s.effectFiles().front(), kClick);
             EXPECT_EQ(s.laterScenes(), (std::vector<std::string>{"GxTransitionRoundFade", c.next}));
         }
         {
