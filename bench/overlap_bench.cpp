@@ -6,6 +6,7 @@
 // together (--benchmark_filter=Overlap) to compare their medians.
 #include <benchmark/benchmark.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -65,7 +66,7 @@ BENCHMARK(BM_OverlapPixelTest)->Repetitions(9)->ReportAggregatesOnly(true)->Unit
 void BM_OverlapFullScreen(benchmark::State& state) {
     if (!bench_gpu::needGpu(state)) return;
     Scene scene;
-    std::vector<uint8_t> pixels(1024 * 768 * 4);
+    std::vector<uint8_t> pixels(size_t{1024} * 768 * 4);
     bool hit = false;
     for (auto _ : state) {
         RenderTexture* rt = scene.texture.get();

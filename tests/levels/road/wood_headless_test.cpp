@@ -5,6 +5,7 @@
 #include <stdlib.h>
 #include <sys/wait.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -71,7 +72,7 @@ std::vector<uint64_t> effectFrames(const std::vector<nlohmann::json>& lines, con
     return frames;
 }
 
-uint64_t ticks(double seconds) { return static_cast<uint64_t>(seconds * 60 + 0.5); }
+uint64_t ticks(double seconds) { return static_cast<uint64_t>(std::llround(seconds * 60)); }
 
 TEST_F(WoodHeadless, TheKeptSessionPlaysTheLevelToItsMedalAndLeavesByTheBackButton) {
     const std::string script = std::string(FB_SOURCE_DIR) + "/tests/levels/road/fixtures/wood_session.txt";
