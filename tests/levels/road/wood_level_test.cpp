@@ -139,6 +139,24 @@ TEST(WoodLevel, EachCutPraisesAfterPointFourSecondsAndTouchComesBackAfterOnePoin
     EXPECT_EQ(level->piece_shadow[1]->getScale(), 0);
 }
 
+TEST(WoodLevel, OneMoveSetsTheSawOnALineAndTracesItInTheSameEvent) {
+    WoodStage s;
+    Ph5_WoodOnRoad* level = s.level();
+    s.openFrontView();
+    s.placeSaw();
+    s.h.down(0, 480, 200);
+    // The blade meets the right line's start and the finger the first checkpoint.
+    s.h.move(0, 536, 327);
+    EXPECT_EQ(level->right_armed, 1);
+    EXPECT_EQ(level->right_progress, 1) << "the trace is served after the saw was set, in the same move";
+    // Set on the line's places; its running jump moves it by what the jump
+    // added since the frame before (up to 10 units either way).
+    EXPECT_EQ(level->saw_body->getPositionX(), 512);
+    EXPECT_NEAR(level->saw_body->getPositionY(), 287, 10.01f);
+    EXPECT_EQ(level->saw_blade->getPositionX(), 585);
+    EXPECT_NEAR(level->saw_blade->getPositionY(), 351, 10.01f);
+}
+
 TEST(WoodLevel, CheckpointsOutOfTurnDoNothing) {
     WoodStage s;
     Ph5_WoodOnRoad* level = s.level();
@@ -262,6 +280,9 @@ TEST(WoodLevel, TheEndClapsDrivesOffAndGrantsOneMedal) {
     }
     EXPECT_EQ(awards, std::vector<uint64_t>{moveTruck + framesIn(10)});
     EXPECT_GT(level->truck_layer->getPositionX(), 1000) << "the truck drove off";
+    EXPECT_FALSE(level->side_fireman->isVisible()) << "walked back and hidden";
+    EXPECT_EQ(level->side_fireman->getPosition(), eng::Vec2(430, 348));
+    EXPECT_EQ(level->side_fireman->getScaleX(), 0.7f) << "no longer mirrored";
     EXPECT_FALSE(level->nextItem()->getParent()->getScale() > 0) << "the next button never shows";
 
     s.h.session().runUntil(moveTruck + framesIn(18));
