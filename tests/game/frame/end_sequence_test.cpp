@@ -115,7 +115,7 @@ TEST(LevelEndSequence, TheDressUpAndDecoratingLevelsShowOnlyMenuAndShareAtTheEnd
     const struct {
         const char* level;
         bool doneView;
-    } cases[] = {{"Ph1_dressup", true}, {"ph4_paint_view", true}, {"ph9_buildingView", false}};
+    } cases[] = {{"Ph1_dressup", true}, {"ph4_paint_view", true}, {"ph3_wash_view", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.level);
         FrameStage s(c.level);

@@ -3,6 +3,7 @@
 // level, with scripted draws for the kite or cat choice.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -135,7 +136,11 @@ TEST(LevelFrameLock, ALockNodeRunningItsOwnLongActionRefusesNavigationUntilItEnd
             s.h.stepSeconds(0.4);  // 7.6 s: over
             s.tapAt(kNextAt);
             s.h.stepSeconds(1.3);
-            EXPECT_EQ(s.effectFiles(), std::vector<std::string>{kClick});
+            // The click; a built level that opens plays its own sounds after it.
+            const std::vector<std::string> effects = s.effectFiles();
+            ASSERT_FALSE(effects.empty());
+            EXPECT_EQ(effects.front(), kClick);
+            EXPECT_EQ(std::count(effects.begin(), effects.end(), kClick), 1);
             EXPECT_EQ(s.laterScenes(), (std::vector<std::string>{"GxTransitionRoundFade", c.next}));
         }
         {
