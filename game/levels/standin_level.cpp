@@ -58,8 +58,6 @@ const StandInRow kRows[] = {
      false, true, false, End::Whole},
     {"Ph3_PetrolFilling", 256, "Petrol filling", &ph11_jungleView::scene, &ph2_waterfilling::scene, true, true, true,
      false, true, false, End::Whole},
-    {"ph11_jungleView", 11, "Jungle fire", &Ph5_WoodOnRoad::scene, &Ph3_PetrolFilling::scene, true, true, true, false,
-     true, false, End::Whole},
     {"Ph5_WoodOnRoad", 5, "Fallen tree", &Ph6_RockOnRoad::scene, &ph11_jungleView::scene, false, true, true, false,
      true, false, End::Whole},
 };
