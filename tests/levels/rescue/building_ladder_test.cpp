@@ -252,4 +252,12 @@ TEST(BuildingCapture, BannerSqueezeTakesThePersonUnderTheRing) {
     EXPECT_EQ(s.level()->rescueState[0], 1);
 }
 
+TEST(BuildingOpening, BackButtonLeadsToTheRepairLevel) {
+    BuildingStage s;
+    s.stepTo(3);
+    s.h.tap(160, 700);
+    s.h.stepSeconds(1.3);
+    EXPECT_EQ(s.h.sceneName(), "Ph10_TruckRepairing");
+}
+
 }  // namespace

@@ -172,4 +172,79 @@ TEST_F(BuildingWater, EightFiresOutEndTheLevelWithOneMedal) {
     EXPECT_EQ(s.h.sceneName(), "ph2_waterfilling");
 }
 
+TEST_F(BuildingWater, TicksTable) {
+    // Each tick takes the current fire a stage down; the third puts it out.
+    struct Tick {
+        float scale;
+        int opacity;
+        bool smoke;
+        int out;
+    };
+    const Tick ticks[] = {{0.67f, 170, true, 0}, {0.34f, 85, true, 0}, {0, 0, false, 1}};
+    grab();
+    for (int n = 1; n <= 3; ++n) {
+        SCOPED_TRACE(n);
+        const Tick& t = ticks[n - 1];
+        // One tick per hold: the release stops the ticks, the fire keeps what the tick gave it.
+        if (n > 1) s.h.down(0, kGrab.x, kGrab.y);
+        finger = s.aimAt(kGrab, 6);
+        const uint64_t hit = s.h.frame();
+        s.stepToFrame(hit + framesIn(1) + 1);
+        s.h.up(0, finger.x, finger.y);
+        s.h.stepSeconds(1.2);
+        EXPECT_NEAR(level()->fires[6]->getScaleX(), t.scale, 1e-3);
+        EXPECT_EQ(level()->fires[6]->getOpacity(), t.opacity);
+        EXPECT_EQ(level()->fireSmoke[6]->isActive(), t.smoke);
+        EXPECT_EQ(level()->fireOut[6], t.out);
+    }
+    EXPECT_FALSE(level()->fires[6]->isVisible());
+}
+
+TEST_F(BuildingWater, RingHintsWhileThePipeIsHeld) {
+    grab();
+    s.h.step(12);
+    for (int k = 0; k < 8; ++k)
+        EXPECT_EQ(level()->fireRings[k]->ring_sprite->getPosition(), building::kFirePoints[k]) << k;
+    finger = s.aimAt(finger, 2);
+    const uint64_t hit = s.h.frame();
+    // Fire 2 goes out at the third tick; its ring hides with the praise 1 s later.
+    s.stepToFrame(hit + framesIn(3.5));
+    EXPECT_EQ(level()->fireRings[2]->ring_sprite->getPosition(), building::kFirePoints[2]);
+    s.stepToFrame(hit + framesIn(4) + 1);
+    EXPECT_EQ(level()->fireRings[2]->ring_sprite->getPosition(), (eng::Vec2{10000, 100000}));
+    EXPECT_EQ(level()->fireRings[3]->ring_sprite->getPosition(), building::kFirePoints[3]);
+    s.h.up(0, finger.x, finger.y);
+    for (int k = 0; k < 8; ++k) {
+        EXPECT_EQ(level()->fireRings[k]->ring_sprite->getPosition(), (eng::Vec2{10000, 100000})) << k;
+    }
+}
+
+TEST_F(BuildingWater, TwoFiresInTheAimTheHigherIndexIsCurrent) {
+    grab();
+    // Fire 5 moved by hand next to fire 4, both inside the 30-unit aim.
+    level()->fires[5]->setPosition(building::kFirePoints[4] + eng::Vec2{20, 0});
+    finger = s.aimAt(finger, 4);
+    EXPECT_EQ(level()->currentFire, 5);
+}
+
+TEST_F(BuildingWater, ReleaseAfterTheEighthFireLeavesThePipeForTheEnd) {
+    grab();
+    for (int k = 0; k < 8; ++k) {
+        finger = s.aimAt(finger, k);
+        ASSERT_TRUE(s.h.stepUntil([&] { return level()->fireOut[k] == 1; }, 3.2)) << k;
+    }
+    const eng::Vec2 pipe = level()->waterPipe->getPosition();
+    s.h.up(0, finger.x, finger.y);
+    EXPECT_EQ(level()->waterPipe->getPosition(), pipe);
+    EXPECT_EQ(level()->pipeDrag, 1);
+    EXPECT_FALSE(level()->levelEnded());
+    ASSERT_TRUE(s.h.stepUntil([&] { return level()->levelEnded(); }, 1.1));
+    EXPECT_EQ(level()->waterPipe->getPosition(), building::kFarAway);
+    // After the end no touch of the level does anything.
+    s.h.down(0, 512, 384);
+    s.h.move(0, 600, 400);
+    s.h.up(0, 600, 400);
+    EXPECT_EQ(level()->waterPipe->getPosition(), building::kFarAway);
+}
+
 }  // namespace

@@ -97,7 +97,7 @@ TEST(JungleSteering, RightFromTheOpeningStopsFirstPastTheMargin) {
     s.stepTo(kTouchOn);
     ph11_jungleView* level = s.level();
     s.hold(Side::Right, 60);
-    // 550 + 7k first passes 824 at 830; the grid from 550 hits the left margin exactly.
+    // 550 + 7k first passes 824 at 830.
     EXPECT_NEAR(level->helicopter->getPositionX(), 830, 1e-3);
     s.h.stepSeconds(1.2);
     s.hold(Side::Left, 200);
@@ -144,6 +144,54 @@ TEST(JungleSteering, RefusedWhileARescueRuns) {
     ASSERT_EQ(level->WinchState, 1);
     s.hold(Side::Left, 10);
     EXPECT_NEAR(level->helicopter->getPositionX(), x, 1e-3);
+}
+
+TEST(JungleOpening, IdlePicksEverySixSecondsOnWhateverNodeThePersonHas) {
+    fb::SessionOptions options;
+    options.randomValues = {0, 1, 2, 3, 4, 5, 6, 13};  // the first rounds' picks
+    JungleStage s(options);
+    s.stepTo(6);
+    s.h.step(1);
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(s.level()->persons[i]->currentAnimation(1), jungle::kPersons[i].picks[i]);
+        EXPECT_EQ(s.level()->persons[i]->queuedAnimations(1), 1u) << "the looped idle behind it";
+    }
+    // Person 3 on the ladder: the timer reaches the back view, which lacks the names.
+    s.stepTo(kTouchOn);
+    s.tapHelicopter();
+    s.stepTo(24.1);
+    bool logged = false;
+    for (const std::string& line : s.h.logLines()) {
+        logged = logged || line.find("Character_4_S_Back") != std::string::npos;
+    }
+    EXPECT_TRUE(logged);
+}
+
+TEST(JungleOpening, HintsAndTheirEnd) {
+    JungleStage s;
+    ph11_jungleView* level = s.level();
+    s.stepTo(13.9);
+    EXPECT_EQ(level->hintArrows[0]->getScaleX(), 0);
+    s.stepTo(14.3);
+    EXPECT_NEAR(level->hintArrows[0]->getScaleX(), 1.3f * 0.3f / 0.5f, 0.03f) << "growing as it slides";
+    EXPECT_LT(level->hintArrows[0]->getPositionX(), 325) << "sliding out to the left";
+    s.stepTo(15.4);
+    EXPECT_GE(level->hintCircle->getScaleX(), 0.5f);
+    EXPECT_LE(level->hintCircle->getScaleX(), 0.6f);
+    s.stepTo(kTouchOn);
+    s.hold(Side::Left, 2);
+    EXPECT_FALSE(level->hintArrows[0]->isVisible());
+    EXPECT_FALSE(level->hintArrows[1]->isVisible());
+    EXPECT_EQ(level->hintCircle->getOpacity(), 0);
+}
+
+TEST(JungleOpening, BackButtonLeadsToThePetrolLevel) {
+    JungleStage s;
+    s.stepTo(3);
+    s.tap({160, 700});
+    s.h.stepSeconds(1.3);
+    EXPECT_EQ(s.h.sceneName(), "Ph3_PetrolFilling");
 }
 
 }  // namespace
