@@ -182,4 +182,20 @@ TEST(JungleRescue, AFireCanBeHitWhileARescueRuns) {
     EXPECT_EQ(level->rescueState[3], 1);
 }
 
+TEST(JungleFire, TwoFiresInOneZoneAreBothHitEachWithItsPour) {
+    JungleStage s;
+    s.stepTo(kTouchOn);
+    ph11_jungleView* level = s.level();
+    // Fire 7 moved by hand next to fire 8 (the table keeps them apart).
+    level->fires[7]->setPosition(3420, 10);
+    level->helicopter->setPositionX(380);
+    s.h.step(1);
+    s.tapHelicopter();
+    EXPECT_EQ(level->fireState[7], -1) << "a ground fire: the first pour's splash takes it";
+    EXPECT_EQ(level->fireState[8], -1);
+    s.h.stepSeconds(1.2);
+    EXPECT_EQ(s.effectFrames("helicopter pour water.mp3").size(), 2u);
+    EXPECT_EQ(s.effectFrames("Other button.mp3").size(), 2u);
+}
+
 }  // namespace
