@@ -34,7 +34,7 @@ uint8_t toByte(float v) { return static_cast<uint8_t>(std::lround(clamp01(v) * 2
 // A soft white dot for systems whose file names no picture.
 Texture2D* makeDotTexture() {
     constexpr int kSize = 32;
-    std::vector<uint8_t> rgba(kSize * kSize * 4, 255);
+    std::vector<uint8_t> rgba(static_cast<size_t>(kSize) * kSize * 4, 255);
     for (int y = 0; y < kSize; ++y) {
         for (int x = 0; x < kSize; ++x) {
             float dx = (x + 0.5f) / kSize * 2 - 1, dy = (y + 0.5f) / kSize * 2 - 1;
@@ -110,11 +110,16 @@ void ParticleSystem::loadTexture(const std::string& folder) {
     }
     // The named picture is not there: a picture embedded in the file stands in for it.
     if (!config_.textureImageData.empty()) {
+        // Cached under the file's name: every system of one file shares one picture.
+        const std::string key = "embedded:" + source_;
+        TextureCache& cache = TextureCache::shared();
+        if (Texture2D* cached = cache.find(key)) {
+            texture_ = cached;
+            return;
+        }
         auto png = inflateBytes(config_.textureImageData);
-        auto image = decodePng(png ? *png : config_.textureImageData);
-        if (image) {
-            texture_ =
-                adopt(new Texture2D("embedded:" + source_, image->width, image->height, std::move(image->rgba), false));
+        if (Texture2D* made = cache.addImageData(key, png ? *png : config_.textureImageData)) {
+            texture_ = made;
             return;
         }
         logf("ParticleSystem: %s: the embedded picture cannot be decoded", source_.c_str());

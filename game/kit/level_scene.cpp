@@ -209,7 +209,7 @@ void LevelScene::correctAppreciationVocal() {
             break;
         case PraiseGuard::Touch:
             setTouchEnabled(false);
-            scheduleOnce(&LevelScene::praiseGuardOver, kTouchGuardSeconds);
+            scheduleTouchGuardEnd(kTouchGuardSeconds);
             break;
         case PraiseGuard::None:
             break;
@@ -226,6 +226,8 @@ void LevelScene::correctAppreciationVocal() {
         praise_sound = audio.playEffect(frame_.praiseClips[r], false);
     }
 }
+
+void LevelScene::scheduleTouchGuardEnd(float seconds) { scheduleOnce(&LevelScene::praiseGuardOver, seconds); }
 
 void LevelScene::praiseGuardOver(float) {
     if (frame_.praiseGuard == PraiseGuard::Touch) {

@@ -46,10 +46,6 @@ const StandInRow kRows[] = {
      true, false, End::Whole},
     {"Ph12_Cat_Saving", 121, "Cat rescue", &Ph6_RockOnRoad::scene, &ph4_paint_view::scene, true, true, true, false,
      true, true, End::Whole},
-    {"Ph6_RockOnRoad", 6, "Rock on the road", &ph8_truckView::scene, &StandInLevel::kiteOrCat, true, true, true, false,
-     false, false, End::Whole},
-    {"ph8_truckView", 8, "Haul", &ph3_wash_view::scene, &Ph6_RockOnRoad::scene, true, true, true, false, true, false,
-     End::Whole},
     {"ph3_wash_view", 3, "Truck wash", &Ph10_TruckRepairing::scene, &ph8_truckView::scene, true, true, true, false,
      true, false, End::Whole},
     {"Ph10_TruckRepairing", 10, "Truck repair", &ph9_buildingView::scene, &ph3_wash_view::scene, true, true, true,
@@ -58,8 +54,6 @@ const StandInRow kRows[] = {
      false, true, false, End::Whole},
     {"Ph3_PetrolFilling", 256, "Petrol filling", &ph11_jungleView::scene, &ph2_waterfilling::scene, true, true, true,
      false, true, false, End::Whole},
-    {"Ph5_WoodOnRoad", 5, "Fallen tree", &Ph6_RockOnRoad::scene, &ph11_jungleView::scene, false, true, true, false,
-     true, false, End::Whole},
 };
 
 // What the stand-in shows besides the frame: places and z-orders.

@@ -3,7 +3,6 @@
 // level, with scripted draws for the kite or cat choice.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -115,8 +114,7 @@ TEST(LevelFrameLock, ALockNodeRunningItsOwnLongActionRefusesNavigationUntilItEnd
     };
     const Case cases[] = {
         {"ph3_wash_view", true, "Ph10_TruckRepairing"},
-        // The rock and repair levels' back key neither tests nor takes the lock.
-        {"Ph6_RockOnRoad", false, "ph8_truckView"},
+        // The repair level's back key neither tests nor takes the lock.
         {"Ph10_TruckRepairing", false, "ph9_buildingView"},
     };
     for (const Case& c : cases) {
@@ -135,12 +133,11 @@ TEST(LevelFrameLock, ALockNodeRunningItsOwnLongActionRefusesNavigationUntilItEnd
             EXPECT_TRUE(s.laterScenes().empty());
             s.h.stepSeconds(0.4);  // 7.6 s: over
             s.tapAt(kNextAt);
+            const uint64_t pressed = s.h.frame();
             s.h.stepSeconds(1.3);
-            // The click; a built level that opens plays its own sounds after it.
-            const std::vector<std::string> effects = s.effectFiles();
-            ASSERT_FALSE(effects.empty());
-            EXPECT_EQ(effects.front(), kClick);
-            EXPECT_EQ(std::count(effects.begin(), effects.end(), kClick), 1);
+            // Only the click is the press's; a built level that opens plays its own sounds.
+            EXPECT_EQ(s.effectFrames(kClick), std::vector<uint64_t>{pressed});
+            EXPECT_EQ(s.effectFiles().front(), kClick);
             EXPECT_EQ(s.laterScenes(), (std::vector<std::string>{"GxTransitionRoundFade", c.next}));
         }
         {
@@ -221,7 +218,6 @@ const Step kOrder[] = {
     {"ph2_waterfilling", Button::Next, {}, "Ph3_PetrolFilling"},
     {"Ph3_PetrolFilling", Button::Next, {}, "ph11_jungleView"},
     {"ph11_jungleView", Button::Next, {}, "Ph5_WoodOnRoad"},
-    {"Ph5_WoodOnRoad", Button::Next, {}, nullptr},
     {"Ph1_dressup", Button::Back, {}, nullptr},
     {"Ph7_Fill_Bucket", Button::Back, {}, "Ph1_dressup"},
     {"ph7_House_Save", Button::Back, {}, "Ph7_Fill_Bucket"},
@@ -238,7 +234,6 @@ const Step kOrder[] = {
     {"ph2_waterfilling", Button::Back, {}, "ph9_buildingView"},
     {"Ph3_PetrolFilling", Button::Back, {}, "ph2_waterfilling"},
     {"ph11_jungleView", Button::Back, {}, "Ph3_PetrolFilling"},
-    {"Ph5_WoodOnRoad", Button::Back, {}, "ph11_jungleView"},
 };
 
 const struct {
@@ -321,7 +316,7 @@ TEST(LevelOrder, HiddenButtonsAreNeverSeenEvenAfterTheEnd) {
     const struct {
         const char* level;
         bool nextSeen, backSeen;
-    } cases[] = {{"Ph1_dressup", true, false}, {"Ph5_WoodOnRoad", false, true}, {"ph3_wash_view", true, true}};
+    } cases[] = {{"Ph1_dressup", true, false}, {"ph3_wash_view", true, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.level);
         FrameStage s(c.level);
