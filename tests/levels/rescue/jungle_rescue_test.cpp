@@ -2,8 +2,6 @@
 // times, the rope ladder, the winch and the roll-up, and the end.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include "game/kit/setting_panal.h"
 #include "tests/levels/rescue/jungle_fixture.h"
 
