@@ -260,4 +260,38 @@ TEST(BuildingOpening, BackButtonLeadsToTheRepairLevel) {
     EXPECT_EQ(s.h.sceneName(), "Ph10_TruckRepairing");
 }
 
+TEST(BuildingCapture, AFingerMovingThroughThePauseJumpsByTheWholeDisplacementAfter) {
+    BuildingStage s;
+    s.stepTo(kLiveAt + 0.1);
+    ph9_buildingView* level = s.level();
+    // The capture of person 0 with the finger kept down.
+    const eng::Vec2 d = kPersonViews[0] - eng::Vec2{-470, -200};
+    const eng::Vec2 from{512 - d.x / 2, 384 - d.y / 2};
+    s.h.down(0, from.x, from.y);
+    s.h.move(0, from.x + d.x, from.y + d.y);
+    const uint64_t at = s.h.frame();
+    ASSERT_EQ(level->rescueState[0], 1);
+    const eng::Vec2 reference = from + d;
+    s.stepToFrame(at + framesIn(1));
+    s.h.move(0, reference.x - 100, reference.y - 50);
+    EXPECT_NEAR(level->zoomLayer->getPositionX(), kPersonViews[0].x, 1e-3) << "the pause: no pan";
+    EXPECT_NEAR(level->zoomLayer->getPositionY(), kPersonViews[0].y, 1e-3);
+    s.stepToFrame(at + framesIn(9) + 1);
+    s.h.move(0, reference.x - 120, reference.y - 60);
+    EXPECT_NEAR(level->zoomLayer->getPositionX(), kPersonViews[0].x - 120, 1e-3);
+    EXPECT_NEAR(level->zoomLayer->getPositionY(), kPersonViews[0].y - 60, 1e-3);
+    s.h.up(0, reference.x - 120, reference.y - 60);
+}
+
+TEST(BuildingCapture, TwoPeopleInTheRingTheLowerIndexIsTaken) {
+    BuildingStage s;
+    s.stepTo(kLiveAt + 0.1);
+    ph9_buildingView* level = s.level();
+    // Person 2 moved by hand to person 1's window.
+    level->persons[2]->setPosition(building::kPersons[1].at);
+    s.panTo(kPersonViews[1]);
+    EXPECT_EQ(level->rescueState[1], 1);
+    EXPECT_EQ(level->rescueState[2], 0);
+}
+
 }  // namespace
