@@ -36,10 +36,6 @@ const StandInRow kRows[] = {
      true, false, End::Whole},
     {"Ph10_TruckRepairing", 10, "Truck repair", &ph9_buildingView::scene, &ph3_wash_view::scene, true, true, true,
      false, false, false, End::Whole},
-    {"ph9_buildingView", 9, "Burning building", &ph2_waterfilling::scene, &Ph10_TruckRepairing::scene, true, true, true,
-     false, true, false, End::Whole},
-    {"ph11_jungleView", 11, "Jungle fire", &Ph5_WoodOnRoad::scene, &Ph3_PetrolFilling::scene, true, true, true, false,
-     true, false, End::Whole},
 };
 
 // What the stand-in shows besides the frame: places and z-orders.

@@ -51,10 +51,18 @@ TEST_F(HeadlessStandIn, FinishingTheRepairStandInAndPressingNextOpensTheBuilding
                             "--random", "4", "--seconds", "13"});
     // The tap's touch comes in at frame 150 and ends at 151; next is pressed at 661.
     const std::vector<std::string> expected = {
-        "scene Ph10_TruckRepairing@0",        "effect particle 2.mp3@151",
-        "setting giveAward_5=1@210",          "flush@210",
-        "effect medals give sparkle.mp3@450", "effect Other button.mp3@661",
-        "scene GxTransitionRoundFade@661",    "scene ph9_buildingView@733",
+        "scene Ph10_TruckRepairing@0",
+        "effect particle 2.mp3@151",
+        "setting giveAward_5=1@210",
+        "flush@210",
+        "effect medals give sparkle.mp3@450",
+        "effect Other button.mp3@661",
+        // The building level is built by the press and starts its sounds at once.
+        "effect Fire Ambiance.mp3@661",
+        "scene GxTransitionRoundFade@661",
+        "effect A AW THE HOUSE IS ON FIRE.mp3@662",
+        "effect fire truck idle.mp3@662",
+        "scene ph9_buildingView@733",
     };
     EXPECT_EQ(story(lines), expected);
 
