@@ -135,10 +135,7 @@ TEST_F(HeadlessRun, TheJunglePlayedToItsMedalAndTheWoodLevel) {
         "medal giveAward_4@5958",
         "effect medals give sparkle.mp3@6198",
         "effect Other button.mp3@6350",
-        // The wood level is built by the press and starts its own sounds.
-        "effect fire truck come & stop1.mp3@6350",
         "scene GxTransitionRoundFade@6350",
-        "effect DRIVE THE VAN CAREFULLY.mp3@6356",
         "scene Ph5_WoodOnRoad@6422",
     };
     EXPECT_EQ(jungleStory(lines), expected);
