@@ -6,6 +6,7 @@
 // together (--benchmark_filter=Overlap) to compare their medians.
 #include <benchmark/benchmark.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

@@ -117,6 +117,10 @@ void Sequence::update(double t) {
         // A start reached within the tolerance counts as its time 0; only truly
         // earlier times (eases below 0) go negative.
         if (local < 0 && now > starts_[next_] - kEps) local = 0;
+        // The end of the whole sequence is the end of its last part: rounding
+        // in the part's start must not leave it a hair short (a ScaleTo to 0
+        // that ends at 2e-16 still counts as shown).
+        if (next_ + 1 == n && std::fabs(local - 1) < kEps) local = 1;
         p.action->update(local);
     }
 }

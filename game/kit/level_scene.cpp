@@ -118,7 +118,7 @@ void LevelScene::Mth_next(eng::MenuItem*) { navigate(next_item, frame_.nextTarge
 void LevelScene::Mth_previous(eng::MenuItem*) { navigate(back_item, frame_.previousTarget, false); }
 
 void LevelScene::navigate(eng::MenuItemImage* item, const std::function<eng::Scene*()>& target, bool isNext) {
-    if (isSharing || !takeNavigationLock()) return;
+    if (isSharing || navigationRefused(isNext) || !takeNavigationLock()) return;
     if (setting_panel) setting_panel->fun_settingTouchOff();
     eng::AudioEngine& audio = eng::AudioEngine::shared();
     audio.stopAllEffects();
@@ -136,7 +136,9 @@ void LevelScene::navigate(eng::MenuItemImage* item, const std::function<eng::Sce
 }
 
 void LevelScene::keyBackClicked() {
+    if (backKeyRefused()) return;
     if (frame_.backKeyLocks && !takeNavigationLock()) return;
+    if (backKeyHandled()) return;
     eng::AudioEngine::shared().stopAllEffects();
     eng::Director::shared().replaceScene(
         GxTransitionRoundFade::create(kBackKeyTransitionSeconds, level_screen::scene()));

@@ -118,6 +118,18 @@ public:
 
     void correctAppreciationVocal();
 
+    // Hooks for levels whose navigation depends on a state of their own (the
+    // timed games). The defaults change nothing.
+    // Next (isNext) or previous is refused while this holds (checked before the lock).
+    virtual bool navigationRefused(bool isNext) const { return false; }
+    // A next or previous press was accepted; the scene is about to change.
+    virtual void navigationAccepted() {}
+    // The back key is ignored while this holds (checked before the lock).
+    virtual bool backKeyRefused() const { return false; }
+    // The back key, once its lock is taken: true when the level dealt with it
+    // itself (the scene stays); false goes on to the level map.
+    virtual bool backKeyHandled() { return false; }
+
     const LevelFrame& frame() const { return frame_; }
     SettingPanal* settingPanel() const { return setting_panel; }
     ParticleSetup* particleLayer() const { return partical_layer; }
@@ -143,8 +155,6 @@ protected:
     // `seconds`. A level that switches touch on through a one-shot of its own
     // schedules that one here, so that a pending request keeps its time.
     virtual void scheduleTouchGuardEnd(float seconds);
-    // Runs once a next or previous press is taken, before the scene changes.
-    virtual void navigationAccepted() {}
 
     LevelFrame frame_;
     SettingPanal* setting_panel = nullptr;

@@ -32,20 +32,10 @@ using End = StandInEndPanel;
 // (never shown) next button leads to the rock level again.
 const StandInRow kRows[] = {
     // class, tag, title, next, previous, next shown, previous shown, ad, panel in a row, back key locks, fire-fighter 1, end
-    {"Ph7_Fill_Bucket", 72, "Bucket filling", &ph7_House_Save::scene, &Ph1_dressup::scene, true, true, true, false,
-     true, false, End::Whole},
-    {"ph7_House_Save", 71, "House fires", &ph7_lost_and_found::scene, &Ph7_Fill_Bucket::scene, true, true, true, false,
-     true, false, End::Whole},
-    {"ph7_lost_and_found", 789, "Lost tools", &ph4_paint_view::scene, &ph7_House_Save::scene, true, true, true, false,
-     true, false, End::Whole},
     {"ph3_wash_view", 3, "Truck wash", &Ph10_TruckRepairing::scene, &ph8_truckView::scene, true, true, true, false,
      true, false, End::Whole},
     {"Ph10_TruckRepairing", 10, "Truck repair", &ph9_buildingView::scene, &ph3_wash_view::scene, true, true, true,
      false, false, false, End::Whole},
-    {"ph9_buildingView", 9, "Burning building", &ph2_waterfilling::scene, &Ph10_TruckRepairing::scene, true, true, true,
-     false, true, false, End::Whole},
-    {"ph11_jungleView", 11, "Jungle fire", &Ph5_WoodOnRoad::scene, &Ph3_PetrolFilling::scene, true, true, true, false,
-     true, false, End::Whole},
 };
 
 // What the stand-in shows besides the frame: places and z-orders.

@@ -332,5 +332,16 @@ TEST_F(SequenceTest, BuiltFromAVectorLikeFromAList) {
     EXPECT_EQ(node->getPosition(), Vec2(110, 110));
 }
 
+TEST_F(SequenceTest, TheLastPartEndsExactlyAtItsValue) {
+    // Four tenths of a second summed in steps leave the last start a hair
+    // off; the last part still reaches its end value exactly.
+    node->setScale(1);
+    node->runAction(Sequence::create(
+        {ScaleTo::create(0.1, 1.1f), ScaleTo::create(0.1, 1), ScaleTo::create(0.1, 1.1f), ScaleTo::create(0.1, 0)}));
+    step(30);
+    EXPECT_EQ(node->getScaleX(), 0.0f);
+    EXPECT_EQ(node->numberOfRunningActions(), 0u);
+}
+
 }  // namespace
 }  // namespace eng_test

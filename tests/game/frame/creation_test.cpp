@@ -29,15 +29,18 @@ std::vector<std::string> hostMethodsAt(const fb_test::Harness& h, uint64_t frame
 }
 
 TEST(LevelCreation, OpensWithTheHostCallsTagPanelAndParticleLayer) {
-    const struct {
+    // Every level still a stand-in, as its row says.
+    struct Case {
         const char* level;
         int tag;
         bool ad;
         bool row;
-    } cases[] = {
-        {"ph3_wash_view", 3, true, false},
-        {"ph7_lost_and_found", 789, true, false},
     };
+    std::vector<Case> cases;
+    for (const StandInRow* r = StandInLevel::rowsBegin(); r != StandInLevel::rowsEnd(); ++r) {
+        cases.push_back({r->levelClass, r->levelTag, r->fullScreenAd, r->settingsInRow});
+    }
+    if (cases.empty()) GTEST_SKIP() << "every level is built";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.level);
         FrameStage s(c.level);

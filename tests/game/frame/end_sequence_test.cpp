@@ -13,6 +13,7 @@
 #include "engine/media/label.h"
 #include "game/kit/achiment_screen.h"
 #include "game/kit/setting_panal.h"
+#include "game/levels/standin_level.h"
 #include "tests/game/frame/frame_fixture.h"
 
 namespace frame_test {
@@ -111,11 +112,17 @@ TEST(LevelEndSequence, AStandInFinishedByATapRunsTheWholeEndOnTime) {
     EXPECT_EQ(s.sceneFrames("Ph10_TruckRepairing"), std::vector<uint64_t>{pressed + framesIn(1.2)});
 }
 
-TEST(LevelEndSequence, TheDressUpAndDecoratingLevelsShowOnlyMenuAndShareAtTheEnd) {
-    const struct {
+// A stand-in brings the panel back whole or, as its row says, only the menu and share buttons.
+TEST(LevelEndSequence, EachStandInBringsThePanelBackAsItsRowSays) {
+    struct Case {
         const char* level;
         bool doneView;
-    } cases[] = {{"ph9_buildingView", false}};
+    };
+    std::vector<Case> cases;
+    for (const StandInRow* r = StandInLevel::rowsBegin(); r != StandInLevel::rowsEnd(); ++r) {
+        cases.push_back({r->levelClass, r->endPanel != StandInEndPanel::Whole});
+    }
+    if (cases.empty()) GTEST_SKIP() << "every level is built";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.level);
         FrameStage s(c.level);

@@ -14,6 +14,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/support/headless_run.h"
+
 #ifndef FB_HEADLESS_BINARY
 #error "FB_HEADLESS_BINARY must name the fb_headless binary"
 #endif
@@ -22,51 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string quoted(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-class HeadlessStandIn : public ::testing::Test {
-protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "fb-frame-headless-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-
-    // Runs the binary; the parsed log lines, or a failure with its standard error.
-    std::vector<nlohmann::json> run(const std::vector<std::string>& args) {
-        std::string command = quoted(FB_HEADLESS_BINARY);
-        for (const auto& a : args) command += " " + quoted(a);
-        command += " </dev/null 2>" + quoted(dir + "/stderr.txt");
-        std::vector<nlohmann::json> lines;
-        std::FILE* pipe = popen(command.c_str(), "r");
-        if (!pipe) {
-            ADD_FAILURE() << "cannot run " << command;
-            return lines;
-        }
-        std::string out;
-        char buffer[4096];
-        size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-        int status = pclose(pipe);
-        std::ifstream errors(dir + "/stderr.txt");
-        std::string err((std::istreambuf_iterator<char>(errors)), {});
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << err;
-        std::istringstream in(out);
-        std::string line;
-        while (std::getline(in, line)) lines.push_back(nlohmann::json::parse(line));
-        return lines;
-    }
-
-    std::string dir;
-};
+class HeadlessStandIn : public fb_test::HeadlessRun {};
 
 // "type name@frame" for the lines that tell the story.
 std::vector<std::string> story(const std::vector<nlohmann::json>& lines) {
@@ -93,10 +51,18 @@ TEST_F(HeadlessStandIn, FinishingTheRepairStandInAndPressingNextOpensTheBuilding
                             "--random", "4", "--seconds", "13"});
     // The tap's touch comes in at frame 150 and ends at 151; next is pressed at 661.
     const std::vector<std::string> expected = {
-        "scene Ph10_TruckRepairing@0",        "effect particle 2.mp3@151",
-        "setting giveAward_5=1@210",          "flush@210",
-        "effect medals give sparkle.mp3@450", "effect Other button.mp3@661",
-        "scene GxTransitionRoundFade@661",    "scene ph9_buildingView@733",
+        "scene Ph10_TruckRepairing@0",
+        "effect particle 2.mp3@151",
+        "setting giveAward_5=1@210",
+        "flush@210",
+        "effect medals give sparkle.mp3@450",
+        "effect Other button.mp3@661",
+        // The building level is built by the press and starts its sounds at once.
+        "effect Fire Ambiance.mp3@661",
+        "scene GxTransitionRoundFade@661",
+        "effect A AW THE HOUSE IS ON FIRE.mp3@662",
+        "effect fire truck idle.mp3@662",
+        "scene ph9_buildingView@733",
     };
     EXPECT_EQ(story(lines), expected);
 

@@ -246,6 +246,7 @@ const struct {
     {"ph7_House_Save", 71},  {"ph7_lost_and_found", 789}, {"ph3_wash_view", 3},       {"Ph10_TruckRepairing", 10},
 };
 
+// Built levels whose next button stands elsewhere than the stand-ins' one.
 int tagOf(const std::string& level) {
     for (const auto& t : kTags) {
         if (level == t.level) return t.tag;
@@ -287,9 +288,10 @@ TEST(LevelOrder, FollowingNextFromTheDressUpLevelWalksTheWholeOrder) {
         "ph9_buildingView", "ph2_waterfilling", "Ph3_PetrolFilling", "ph11_jungleView",    "Ph5_WoodOnRoad",
     };
     FrameStage s(walk.front());
-    eng::Random::shared().script({2});
     for (size_t i = 1; i < walk.size(); ++i) {
         s.h.stepSeconds(0.2);
+        // The levels on the way make draws of their own as they are built.
+        if (walk[i - 1] == "ph4_paint_view") eng::Random::shared().script({2});
         s.tapAt(s.level()->nextMenu()->getPosition());
         s.h.stepSeconds(1.3);
         ASSERT_EQ(s.h.sceneName(), walk[i]);

@@ -243,15 +243,15 @@ TEST_F(PanelShare, TheHostGetsThePictureAndTheButtonsWaitForItsAnswer) {
 }
 
 // The same on the levels' own frame: its hide_button keeps the next and back
-// buttons out of the picture, except in the jungle level, where the table
-// calls neither button operation.
-TEST_F(PanelShare, OnAStandInLevelTheFramesButtonsAreLeftOutExceptInTheJungleLevel) {
+// buttons out of the picture (the jungle level's tag calls neither button
+// operation: the table above).
+TEST_F(PanelShare, OnAStandInLevelTheFramesButtonsAreLeftOut) {
     if (!startDrawing()) GTEST_SKIP() << "no headless GL context: " << eng::HeadlessGlContext::lastError();
     struct Case {
         const char* levelClass;
         bool navigationLeftOut;
     };
-    const Case cases[] = {{"Ph10_TruckRepairing", true}, {"ph3_wash_view", true}, {"ph11_jungleView", false}};
+    const Case cases[] = {{"Ph10_TruckRepairing", true}, {"ph3_wash_view", true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.levelClass);
         fb_test::Harness h;

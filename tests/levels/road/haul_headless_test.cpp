@@ -14,6 +14,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/support/headless_run.h"
+
 #ifndef FB_HEADLESS_BINARY
 #error "FB_HEADLESS_BINARY must name the fb_headless binary"
 #endif
@@ -22,50 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string quoted(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-class HaulHeadless : public ::testing::Test {
-protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "fb-haul-headless-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-
-    std::vector<nlohmann::json> run(const std::vector<std::string>& args) {
-        std::string command = quoted(FB_HEADLESS_BINARY);
-        for (const auto& a : args) command += " " + quoted(a);
-        command += " </dev/null 2>" + quoted(dir + "/stderr.txt");
-        std::vector<nlohmann::json> lines;
-        std::FILE* pipe = popen(command.c_str(), "r");
-        if (!pipe) {
-            ADD_FAILURE() << "cannot run " << command;
-            return lines;
-        }
-        std::string out;
-        char buffer[4096];
-        size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-        int status = pclose(pipe);
-        std::ifstream errors(dir + "/stderr.txt");
-        std::string err((std::istreambuf_iterator<char>(errors)), {});
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << err;
-        std::istringstream in(out);
-        std::string line;
-        while (std::getline(in, line)) lines.push_back(nlohmann::json::parse(line));
-        return lines;
-    }
-
-    std::string dir;
-};
+class HaulHeadless : public fb_test::HeadlessRun {};
 
 // "what@frame" for the sounds, the scenes and the medal counts.
 std::vector<std::string> story(const std::vector<nlohmann::json>& lines) {

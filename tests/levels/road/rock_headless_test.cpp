@@ -15,62 +15,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/support/headless_run.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string quoted(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-class RockHeadless : public ::testing::Test {
-protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "fb-rock-headless-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-
-    std::vector<nlohmann::json> run(const std::vector<std::string>& args) {
-        std::string command = quoted(FB_HEADLESS_BINARY);
-        for (const auto& a : args) command += " " + quoted(a);
-        command += " </dev/null 2>" + quoted(dir + "/stderr.txt");
-        std::vector<nlohmann::json> lines;
-        std::FILE* pipe = popen(command.c_str(), "r");
-        if (!pipe) {
-            ADD_FAILURE() << "cannot run " << command;
-            return lines;
-        }
-        std::string out;
-        char buffer[4096];
-        size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-        const int status = pclose(pipe);
-        std::ifstream errors(dir + "/stderr.txt");
-        std::string err((std::istreambuf_iterator<char>(errors)), {});
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << err;
-        std::istringstream in(out);
-        std::string line;
-        while (std::getline(in, line)) lines.push_back(nlohmann::json::parse(line));
-        return lines;
-    }
-
-    std::string dir;
-};
-
-std::vector<uint64_t> effectFrames(const std::vector<nlohmann::json>& lines, const std::string& file) {
-    std::vector<uint64_t> frames;
-    for (const auto& j : lines) {
-        if (j["type"] == "effect" && j["file"] == file) frames.push_back(j["frame"].get<uint64_t>());
-    }
-    return frames;
-}
+class RockHeadless : public fb_test::HeadlessRun {};
 
 uint64_t ticks(double seconds) { return static_cast<uint64_t>(std::llround(seconds * 60)); }
 
@@ -83,28 +34,28 @@ TEST_F(RockHeadless, TheKeptSessionPlaysTheLevelToItsMedalAndGoesOnToTheHaulLeve
                             zeros, "--seconds", "48"});
     ASSERT_FALSE(lines.empty());
 
-    EXPECT_EQ(effectFrames(lines, "A AW THERE IS A ROCK ON THE ROAD.mp3"), std::vector<uint64_t>{ticks(0.3)});
-    EXPECT_EQ(effectFrames(lines, "TIME TO REMOVE IT .mp3"), std::vector<uint64_t>{ticks(3.5)});
+    EXPECT_EQ(fb_test::effectFrames(lines, "A AW THERE IS A ROCK ON THE ROAD.mp3"), std::vector<uint64_t>{ticks(0.3)});
+    EXPECT_EQ(fb_test::effectFrames(lines, "TIME TO REMOVE IT .mp3"), std::vector<uint64_t>{ticks(3.5)});
     // Taps: the rock once (5 s refused, 10.4 s finds it gone), then the four pieces
     // (the tap in piece 4's box off its rock picks nothing).
-    const std::vector<uint64_t> taps = effectFrames(lines, "tap button.mp3");
+    const std::vector<uint64_t> taps = fb_test::effectFrames(lines, "tap button.mp3");
     ASSERT_EQ(taps.size(), 5u);
     EXPECT_EQ(taps[0], ticks(10.2));
     EXPECT_GT(taps[1], ticks(17.4));
     // The 12 s touch on the switch came before the jackhammer: the switch-on is 13.5 s.
-    EXPECT_EQ(effectFrames(lines, "switch on.mp3"), std::vector<uint64_t>{ticks(13.5)});
+    EXPECT_EQ(fb_test::effectFrames(lines, "switch on.mp3"), std::vector<uint64_t>{ticks(13.5)});
 
     // With a move every frame the first tick comes 0.1 s after the first move, and
     // each next one 0.1 s after the move that follows a tick: the stone 0.7 s after
     // ticks 5, 8, 10 and 12.
-    const std::vector<uint64_t> stones = effectFrames(lines, "stone break1.mp3");
+    const std::vector<uint64_t> stones = fb_test::effectFrames(lines, "stone break1.mp3");
     ASSERT_EQ(stones.size(), 4u);
     const uint64_t firstMove = ticks(13.5) + 1;
     const int breaks[] = {5, 8, 10, 12};
     auto tick = [&](int k) { return firstMove + ticks(0.1) + static_cast<uint64_t>(k - 1) * (ticks(0.1) + 1); };
     for (int i = 0; i < 4; ++i) EXPECT_EQ(stones[i], tick(breaks[i]) + ticks(0.7)) << breaks[i];
     const uint64_t twelfth = tick(12);
-    const std::vector<uint64_t> jack = effectFrames(lines, "jackhammer.mp3");
+    const std::vector<uint64_t> jack = fb_test::effectFrames(lines, "jackhammer.mp3");
     ASSERT_EQ(jack.size(), 1u) << "not replayed";
     uint64_t jackStopped = 0;
     for (const auto& j : lines) {
@@ -113,21 +64,21 @@ TEST_F(RockHeadless, TheKeptSessionPlaysTheLevelToItsMedalAndGoesOnToTheHaulLeve
     EXPECT_GT(jackStopped, twelfth - 1);
     EXPECT_LE(jackStopped, twelfth + ticks(0.1)) << "stopped within 0.1 s of the twelfth tick";
 
-    const std::vector<uint64_t> puts = effectFrames(lines, "rock pieces put.mp3");
-    const std::vector<uint64_t> bursts = effectFrames(lines, "dress up sparkle.mp3");
+    const std::vector<uint64_t> puts = fb_test::effectFrames(lines, "rock pieces put.mp3");
+    const std::vector<uint64_t> bursts = fb_test::effectFrames(lines, "dress up sparkle.mp3");
     ASSERT_EQ(puts.size(), 4u);
     ASSERT_EQ(bursts.size(), 5u);
     for (int i = 0; i < 4; ++i) EXPECT_EQ(bursts[1 + i], puts[i] + ticks(0.1));
-    EXPECT_EQ(effectFrames(lines, "THAT'S NCIE .mp3"), puts);
-    const std::vector<uint64_t> careful = effectFrames(lines, "DO IT CAREFULLY .mp3");
+    EXPECT_EQ(fb_test::effectFrames(lines, "THAT'S NCIE .mp3"), puts);
+    const std::vector<uint64_t> careful = fb_test::effectFrames(lines, "DO IT CAREFULLY .mp3");
     ASSERT_EQ(careful.size(), 2u) << "the front view's voice and piece 2's";
     EXPECT_EQ(careful[1], puts[1]);
 
-    const std::vector<uint64_t> claps = effectFrames(lines, "clap.mp3");
+    const std::vector<uint64_t> claps = fb_test::effectFrames(lines, "clap.mp3");
     ASSERT_EQ(claps.size(), 6u);
     const uint64_t moveTruck = claps[0] - ticks(0.2) - 1 + ticks(3.5);
-    EXPECT_EQ(effectFrames(lines, "TIME TO GO FURTHER .mp3"), std::vector<uint64_t>{moveTruck + ticks(0.2)});
-    EXPECT_EQ(effectFrames(lines, "particle 2.mp3"), std::vector<uint64_t>{moveTruck + ticks(8.5)});
+    EXPECT_EQ(fb_test::effectFrames(lines, "TIME TO GO FURTHER .mp3"), std::vector<uint64_t>{moveTruck + ticks(0.2)});
+    EXPECT_EQ(fb_test::effectFrames(lines, "particle 2.mp3"), std::vector<uint64_t>{moveTruck + ticks(8.5)});
     std::vector<uint64_t> awards;
     for (const auto& j : lines) {
         if (j["type"] == "setting" && j["frame"] != 0 && j["key"].get<std::string>().rfind("giveAward_", 0) == 0)

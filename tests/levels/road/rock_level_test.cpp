@@ -141,7 +141,8 @@ TEST(RockLevel, PiecesArePickedByTheirVisiblePartTurnedOrPulsed) {
     EXPECT_EQ(level->DragStep, 4);
     EXPECT_EQ(level->rock_piece[3]->getZOrder(), 1000) << "on top while held";
     s.h.move(0, 700, 500);
-    EXPECT_FALSE(level->settingPanel()->isVisible() && level->backItem()->isVisible());
+    EXPECT_EQ(level->settingPanel()->setting_menu->getPositionX(), 10000) << "a move hides the panel";
+    EXPECT_FALSE(level->backItem()->isVisible()) << "and the buttons";
     s.h.up(0, 700, 500);
     EXPECT_EQ(level->rock_piece[3]->getPosition(), eng::Vec2(403, 223));
     EXPECT_EQ(level->rock_piece[3]->getZOrder(), 6);
@@ -155,11 +156,24 @@ TEST(RockLevel, FourDropsWithBurstsAndPraiseThenTheEndAndTheHaulLevel) {
     RockStage s;
     Ph6_RockOnRoad* level = s.level();
     s.toPieces();
-    for (int i = 0; i < 4; ++i) {
+    // A drop brings back the settings panel only; the buttons wait for a touch end.
+    s.drag(s.pieceAt(0), kDropFinger[0]);
+    EXPECT_EQ(level->rock_piece[0]->getOpacity(), 0);
+    EXPECT_LT(level->settingPanel()->setting_menu->getPositionX(), 10000);
+    EXPECT_FALSE(level->backItem()->isVisible());
+    s.h.stepSeconds(0.6);
+    s.tap(kNowhere);
+    s.h.stepSeconds(0.2);
+    EXPECT_TRUE(level->backItem()->isVisible());
+    for (int i = 1; i < 4; ++i) {
         SCOPED_TRACE(i + 1);
         s.placePiece(i);
         EXPECT_EQ(level->rock_piece[i]->getOpacity(), 0);
         EXPECT_TRUE(level->roadside_piece[i]->isVisible());
+        if (i == 2) {
+            s.h.stepSeconds(1.5);
+            EXPECT_TRUE(level->pieces_phase) << "three placed pieces keep the stage";
+        }
     }
     const std::vector<uint64_t> puts = s.effectFrames(kPut);
     ASSERT_EQ(puts.size(), 4u);

@@ -139,6 +139,24 @@ TEST(WoodLevel, EachCutPraisesAfterPointFourSecondsAndTouchComesBackAfterOnePoin
     EXPECT_EQ(level->piece_shadow[1]->getScale(), 0);
 }
 
+TEST(WoodLevel, OneMoveSetsTheSawOnALineAndTracesItInTheSameEvent) {
+    WoodStage s;
+    Ph5_WoodOnRoad* level = s.level();
+    s.openFrontView();
+    s.placeSaw();
+    s.h.down(0, 480, 200);
+    // The blade meets the right line's start and the finger the first checkpoint.
+    s.h.move(0, 536, 327);
+    EXPECT_EQ(level->right_armed, 1);
+    EXPECT_EQ(level->right_progress, 1) << "the trace is served after the saw was set, in the same move";
+    // Set on the line's places; its running jump moves it by what the jump
+    // added since the frame before (up to 10 units either way).
+    EXPECT_EQ(level->saw_body->getPositionX(), 512);
+    EXPECT_NEAR(level->saw_body->getPositionY(), 287, 10.01f);
+    EXPECT_EQ(level->saw_blade->getPositionX(), 585);
+    EXPECT_NEAR(level->saw_blade->getPositionY(), 351, 10.01f);
+}
+
 TEST(WoodLevel, CheckpointsOutOfTurnDoNothing) {
     WoodStage s;
     Ph5_WoodOnRoad* level = s.level();
@@ -262,6 +280,9 @@ TEST(WoodLevel, TheEndClapsDrivesOffAndGrantsOneMedal) {
     }
     EXPECT_EQ(awards, std::vector<uint64_t>{moveTruck + framesIn(10)});
     EXPECT_GT(level->truck_layer->getPositionX(), 1000) << "the truck drove off";
+    EXPECT_FALSE(level->side_fireman->isVisible()) << "walked back and hidden";
+    EXPECT_EQ(level->side_fireman->getPosition(), eng::Vec2(430, 348));
+    EXPECT_EQ(level->side_fireman->getScaleX(), 0.7f) << "no longer mirrored";
     EXPECT_FALSE(level->nextItem()->getParent()->getScale() > 0) << "the next button never shows";
 
     s.h.session().runUntil(moveTruck + framesIn(18));
@@ -273,15 +294,29 @@ TEST(WoodLevel, TheEndClapsDrivesOffAndGrantsOneMedal) {
     EXPECT_EQ(s.h.sceneName(), "ph11_jungleView");
 }
 
-TEST(WoodLevel, ThePulseDrawsAPieceEverySecondAndGoesOn) {
-    // Start draws, two silent praise draws, then the pulses: 4 (piece 2), 2 (piece 3).
-    WoodStage s({0, 0, 0, 0, 3, 3, 4, 2});
+TEST(WoodLevel, ThePulseDrawsAPieceEverySecond) {
+    // Four start draws, two praise draws for the cuts, then the pulses: 4 is
+    // piece 2, 2 is piece 3, 0 is piece 1.
+    WoodStage s({0, 0, 0, 0, 3, 3, 4, 2, 0});
     Ph5_WoodOnRoad* level = s.level();
-    s.toPieces();
-    // The first pulse came 1 s after the pieces stage began; the second 1 s later.
+    s.openFrontView();
+    s.placeSaw();
+    s.cutRight();
+    s.cutLeft();
+    ASSERT_TRUE(level->pieces_phase);
+    auto pulsing = [&](int i) { return level->wood_piece[i]->getScale() < 0.99f; };
+    const int order[] = {1, 2, 0};
+    for (int i : order) {
+        SCOPED_TRACE(i + 1);
+        ASSERT_TRUE(s.h.stepUntil([&] { return pulsing(i); }, 1.1));
+        for (int other = 0; other < 3; ++other) {
+            if (other != i) {
+                EXPECT_FALSE(pulsing(other));
+            }
+        }
+        s.h.stepSeconds(0.5);
+    }
     EXPECT_TRUE(level->isScheduled(&Ph5_WoodOnRoad::Rand_ScalInOut_Effect));
-    s.h.stepSeconds(1.2);
-    EXPECT_EQ(level->wood_piece[0]->getScale(), 1);
 }
 
 }  // namespace

@@ -13,6 +13,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/support/headless_run.h"
+
 #ifndef FB_HEADLESS_BINARY
 #error "FB_HEADLESS_BINARY must name the fb_headless binary"
 #endif
@@ -24,49 +26,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string shellQuoted(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-class DressAndPaintHeadless : public ::testing::Test {
+class DressAndPaintHeadless : public fb_test::HeadlessRun {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "fb-station-headless-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-
     std::vector<nlohmann::json> run(const std::string& level, const std::string& script) {
-        std::string command = shellQuoted(FB_HEADLESS_BINARY) + " --start " + shellQuoted(level) + " --script " +
-                              shellQuoted(std::string(FB_SOURCE_DIR) + "/tests/levels/station/" + script) +
-                              " --writable " + shellQuoted(dir) + " </dev/null 2>" + shellQuoted(dir + "/stderr.txt");
-        std::vector<nlohmann::json> lines;
-        std::FILE* pipe = popen(command.c_str(), "r");
-        if (!pipe) {
-            ADD_FAILURE() << "cannot run " << command;
-            return lines;
-        }
-        std::string out;
-        char buffer[4096];
-        size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-        const int status = pclose(pipe);
-        std::ifstream errors(dir + "/stderr.txt");
-        std::string err((std::istreambuf_iterator<char>(errors)), {});
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << err;
-        std::istringstream in(out);
-        std::string line;
-        while (std::getline(in, line)) lines.push_back(nlohmann::json::parse(line));
-        return lines;
+        return HeadlessRun::run({"--start", level, "--script",
+                                 std::string(FB_SOURCE_DIR) + "/tests/levels/station/" + script, "--writable", dir});
     }
-
-    std::string dir;
 };
 
 // "effect file@frame" and "scene name@frame" lines.
