@@ -162,7 +162,9 @@ void LevelScene::show_button() {
 void LevelScene::startLevelEndSequence() {
     if (level_ended) return;
     level_ended = true;
-    if (partical_layer) partical_layer->ResetParticle(true, {kCentreX, kCentreY}, frame_.celebrationDelay);
+    if (partical_layer && frame_.celebrateAtEnd) {
+        partical_layer->ResetParticle(true, {kCentreX, kCentreY}, frame_.celebrationDelay);
+    }
     scheduleOnce(&LevelScene::call_Achivement_Screen, frame_.awardDelay);
     scheduleOnce(&LevelScene::Remove_Achivement_Screen, frame_.removeDelay);
     scheduleOnce(&LevelScene::show_setting_panel, frame_.panelDelay);

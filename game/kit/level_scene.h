@@ -54,6 +54,8 @@ struct LevelFrame {
     int praiseModulus = 0;
     PraiseGuard praiseGuard = PraiseGuard::None;
     float praiseGuardSeconds = 2;  // the flag guard's time; the touch guard always takes 0.5 s
+    // Whether startLevelEndSequence asks for the celebration (a level that celebrates earlier does not).
+    bool celebrateAtEnd = true;
 };
 
 // Parts the settings panel's share leaves out of the screenshot, besides the

@@ -36,7 +36,7 @@ TEST(LevelCreation, OpensWithTheHostCallsTagPanelAndParticleLayer) {
         bool row;
     } cases[] = {
         {"Ph1_dressup", 1, false, true},
-        {"ph3_wash_view", 3, true, false},
+        {"ph8_truckView", 8, true, false},
         {"Ph12_Cat_Saving", 121, true, false},
     };
     for (const auto& c : cases) {

@@ -18,7 +18,7 @@ namespace {
 const std::vector<std::string> kToLevelMap = {"GxTransitionRoundFade", "level_screen"};
 
 TEST(LevelFrameBackKey, DoesNothingForTwoSecondsThenLeadsToTheLevelMapAfterItsTransition) {
-    FrameStage s("ph3_wash_view");
+    FrameStage s("ph8_truckView");
     ASSERT_EQ(s.h.frame(), 0u);
     // The key comes on in frame 120, after that frame's input was handled.
     s.stepTo(framesIn(2) - 1);
@@ -39,7 +39,7 @@ TEST(LevelFrameBackKey, DoesNothingForTwoSecondsThenLeadsToTheLevelMapAfterItsTr
 }
 
 TEST(LevelFrameLock, TwoNextPressesWithinThreeSecondsOpenOneScene) {
-    FrameStage s("ph3_wash_view");
+    FrameStage s("ph8_truckView");
     s.h.stepSeconds(2.5);
     s.tapAt(kNextAt);
     const uint64_t pressed = s.h.frame();
@@ -47,14 +47,14 @@ TEST(LevelFrameLock, TwoNextPressesWithinThreeSecondsOpenOneScene) {
     s.tapAt(kNextAt);
     s.h.stepSeconds(2);
     EXPECT_EQ(s.effectFrames(kClick), std::vector<uint64_t>{pressed});
-    EXPECT_EQ(s.laterScenes(), (std::vector<std::string>{"GxTransitionRoundFade", "Ph10_TruckRepairing"}));
-    EXPECT_EQ(s.sceneFrames("Ph10_TruckRepairing"), std::vector<uint64_t>{pressed + framesIn(1.2)});
+    EXPECT_EQ(s.laterScenes(), (std::vector<std::string>{"GxTransitionRoundFade", "ph3_wash_view"}));
+    EXPECT_EQ(s.sceneFrames("ph3_wash_view"), std::vector<uint64_t>{pressed + framesIn(1.2)});
 }
 
 TEST(LevelFrameLock, PressesInTheSameFrameAsAnAcceptedOneAreRefused) {
     // Before the scene change takes over the input, only the lock stands
     // between a press and a second navigation.
-    FrameStage s("ph3_wash_view");
+    FrameStage s("ph8_truckView");
     s.h.stepSeconds(2.5);
     LevelScene* level = s.level();
     level->Mth_next(level->nextItem());
@@ -70,12 +70,12 @@ TEST(LevelFrameLock, PressesInTheSameFrameAsAnAcceptedOneAreRefused) {
     EXPECT_EQ(level->lockNode()->numberOfRunningActions(), 1u);
     EXPECT_EQ(level->backItem()->numberOfRunningActions(), 0u) << "a refused press does not wobble";
     s.h.stepSeconds(1.3);
-    EXPECT_EQ(s.laterScenes(), (std::vector<std::string>{"GxTransitionRoundFade", "Ph10_TruckRepairing"}));
+    EXPECT_EQ(s.laterScenes(), (std::vector<std::string>{"GxTransitionRoundFade", "ph3_wash_view"}));
     EXPECT_FALSE(s.logged("ignored")) << "no second scene change was even asked for";
 }
 
 TEST(LevelFrameLock, NextPressRunsTheWobbleAndSilencesTheLevel) {
-    FrameStage s("ph3_wash_view");
+    FrameStage s("ph8_truckView");
     s.h.stepSeconds(2.5);
     LevelScene* level = s.level();
     level->runAction(eng::DelayTime::create(30));
@@ -92,7 +92,7 @@ TEST(LevelFrameLock, NextPressRunsTheWobbleAndSilencesTheLevel) {
 }
 
 TEST(LevelFrameSharing, ButtonsDoNothingWhileSharingButTheBackKeyLeaves) {
-    FrameStage s("ph3_wash_view");
+    FrameStage s("ph8_truckView");
     s.h.stepSeconds(2.5);
     isSharing = true;
     s.tapAt(kNextAt);
@@ -113,7 +113,7 @@ TEST(LevelFrameLock, ALockNodeRunningItsOwnLongActionRefusesNavigationUntilItEnd
         const char* next;
     };
     const Case cases[] = {
-        {"ph3_wash_view", true, "Ph10_TruckRepairing"},
+        {"ph9_buildingView", true, "ph2_waterfilling"},
         // The rock and repair levels' back key neither tests nor takes the lock.
         {"Ph6_RockOnRoad", false, "ph8_truckView"},
         {"Ph10_TruckRepairing", false, "ph9_buildingView"},
@@ -316,7 +316,7 @@ TEST(LevelOrder, HiddenButtonsAreNeverSeenEvenAfterTheEnd) {
     const struct {
         const char* level;
         bool nextSeen, backSeen;
-    } cases[] = {{"Ph1_dressup", true, false}, {"Ph5_WoodOnRoad", false, true}, {"ph3_wash_view", true, true}};
+    } cases[] = {{"Ph1_dressup", true, false}, {"Ph5_WoodOnRoad", false, true}, {"ph8_truckView", true, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.level);
         FrameStage s(c.level);
