@@ -24,7 +24,8 @@ std::vector<Node*> stage(int count) {
     nodes.reserve(count);
     for (int i = 0; i < count; ++i) {
         Node* n = Node::create();
-        n->setPosition(static_cast<float>(i % 100), static_cast<float>(i / 100));
+        const int row = i / 100;
+        n->setPosition(static_cast<float>(i % 100), static_cast<float>(row));
         scene->addChild(n);
         nodes.push_back(n);
     }

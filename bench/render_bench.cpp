@@ -151,7 +151,7 @@ void BM_ReadBack100x100(benchmark::State& state) {
     RefPtr<Node> scene = makeScene(200, true);
     RefPtr<RenderTexture> rt(RenderTexture::create(kWidth, kHeight));
     drawOurs(rt.get(), scene.get());
-    std::vector<uint8_t> pixels(100 * 100 * 4);
+    std::vector<uint8_t> pixels(size_t{100} * 100 * 4);
     for (auto _ : state) {
         bool ok = rt->readPixels(462, 334, 100, 100, pixels.data());
         benchmark::DoNotOptimize(ok);

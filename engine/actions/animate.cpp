@@ -57,7 +57,8 @@ Animate::~Animate() { animation_->release(); }
 void Animate::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     sprite_ = dynamic_cast<Sprite*>(target);
-    if (!sprite_) logf("Animate on %s, which is not a sprite: ignored", target->className().c_str());
+    if (!sprite_)
+        logf("Animate on %s, which is not a sprite: ignored", target ? target->className().c_str() : "nothing");
     if (sprite_) original_ = sprite_->displayFrame();
     if (animation_->frames().empty()) logf("Animate: the animation has no frames");
     shown_ = -1;

@@ -16,7 +16,10 @@ ProgressFromTo::ProgressFromTo(double duration, float fromPercent, float toPerce
 void ProgressFromTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     progress_ = dynamic_cast<ProgressTarget*>(target);
-    if (!progress_) logf("Progress action on %s, which shows no percentage: ignored", target->className().c_str());
+    if (!progress_) {
+        logf("Progress action on %s, which shows no percentage: ignored",
+             target ? target->className().c_str() : "nothing");
+    }
 }
 
 void ProgressFromTo::update(double t) {

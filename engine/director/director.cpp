@@ -19,6 +19,7 @@ std::unique_ptr<Director>& instance() {
 }
 
 void collectKeypadLayers(Node* node, std::vector<Layer*>& out) {
+    if (!node) return;
     if (auto* layer = dynamic_cast<Layer*>(node)) {
         if (layer->isKeypadEnabled()) out.push_back(layer);
     }

@@ -165,7 +165,7 @@ std::string FontCache::resolveFile(const std::string& fontName) const {
     }
     // The files of a font often differ from its name only in case ("Arial" and "arial.ttf").
     std::vector<std::string> folders = files.searchPaths();
-    if (folders.empty()) folders.push_back(".");
+    if (folders.empty()) folders.emplace_back(".");
     for (const std::string& folder : folders) {
         for (const std::string& c : candidates) {
             fs::path relative(c);

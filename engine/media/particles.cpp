@@ -34,7 +34,7 @@ uint8_t toByte(float v) { return static_cast<uint8_t>(std::lround(clamp01(v) * 2
 // A soft white dot for systems whose file names no picture.
 Texture2D* makeDotTexture() {
     constexpr int kSize = 32;
-    std::vector<uint8_t> rgba(kSize * kSize * 4, 255);
+    std::vector<uint8_t> rgba(static_cast<size_t>(kSize) * kSize * 4, 255);
     for (int y = 0; y < kSize; ++y) {
         for (int x = 0; x < kSize; ++x) {
             float dx = (x + 0.5f) / kSize * 2 - 1, dy = (y + 0.5f) / kSize * 2 - 1;

@@ -257,7 +257,7 @@ TEST_F(HeadlessBinary, ScreenshotWritesARealPictureOfTheFrame) {
     EXPECT_EQ(image->height, 768);
     // The title screen's backdrop is drawn: the picture is not one flat colour.
     bool varied = false;
-    for (size_t i = 4; i < image->rgba.size() && !varied; i += 4 * 997) {
+    for (size_t i = 4; i < image->rgba.size() && !varied; i += size_t{4} * 997) {
         varied = std::memcmp(&image->rgba[i], &image->rgba[0], 3) != 0;
     }
     EXPECT_TRUE(varied);

@@ -295,6 +295,7 @@ bool JniBridge::callStatic(const std::string& classPath, const std::string& meth
     JniMethodInfo info;
     if (!findStaticMethod(info, classPath, method, signature)) return false;
     JNIEnv* e = info.env;
+    if (!e) return false;
     const std::string where = classPath + "." + method + signature;
 
     Descriptor descriptor;

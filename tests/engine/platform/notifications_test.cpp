@@ -20,7 +20,7 @@ public:
     static NotificationCenter& center() { return NotificationCenter::shared(); }
 
     // Observer i is &owners[i] and records its letter when called.
-    void observe(int i, const std::string& name, std::function<void()> extra = {}) {
+    void observe(int i, const std::string& name, const std::function<void()>& extra = {}) {
         char letter = static_cast<char>('A' + i);
         center().addObserver(&owners[i], name, [this, letter, extra] {
             calls += letter;

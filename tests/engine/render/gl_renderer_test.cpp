@@ -228,7 +228,8 @@ TEST_F(GlRendererTest, MoreQuadsThanOneBufferHoldsAreAllDrawn) {
     std::vector<QuadVertex> quads;
     for (size_t i = 0; i < count; ++i) {
         // One pixel each, row by row from the bottom.
-        float x = static_cast<float>(i % 1024), y = static_cast<float>(i / 1024);
+        const size_t row = i / 1024;
+        float x = static_cast<float>(i % 1024), y = static_cast<float>(row);
         Color4B c{255, 255, 255, 255};
         quads.push_back({{x, y}, {0, 1}, c});
         quads.push_back({{x + 1, y}, {1, 1}, c});
@@ -327,7 +328,7 @@ TEST_F(GlRendererTest, StandInPicturesShowTheirFileName) {
     Sprite* s = spriteAt(t.get(), 512, 384);
     drawFrame(s);
     // Some pixels of the box now carry ink; the picture in memory is untouched.
-    std::vector<uint8_t> shown(200 * 60 * 4);
+    std::vector<uint8_t> shown(size_t{200} * 60 * 4);
     glBindFramebuffer(GL_FRAMEBUFFER, context().framebuffer());
     glReadPixels(412, 354, 200, 60, GL_RGBA, GL_UNSIGNED_BYTE, shown.data());
     int inked = 0;

@@ -2,6 +2,8 @@
 // the gesture draws scripted.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -346,7 +348,7 @@ TEST_F(CharacterSelectionTest, HomeAndBackKeyLeadToTheTitleAlsoAfterAChoice) {
 
         h.stepSeconds(3);
         EXPECT_EQ(h.sceneName(), "Mainscreen");
-        const uint64_t arrived = pressed + static_cast<uint64_t>(c.seconds * 60 + 0.5);
+        const uint64_t arrived = pressed + static_cast<uint64_t>(std::llround(c.seconds * 60));
         EXPECT_EQ(framesOf(h.eventsWith("scene", "name", "Mainscreen")), std::vector<uint64_t>{arrived});
         // A choice made just before does not open the map on top of the way back.
         EXPECT_TRUE(h.eventsWith("scene", "name", "level_screen").empty());

@@ -1,6 +1,8 @@
 // The title screen driven through the harness at exact 1/60 s frames.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <stdlib.h>
 
 #include <algorithm>
@@ -45,7 +47,7 @@ void tapAt(Harness& h, eng::Vec2 p) { h.tap(p.x, p.y); }
 
 // Steps until the clock reads `seconds` from the start.
 void stepTo(Harness& h, double seconds) {
-    uint64_t target = static_cast<uint64_t>(seconds * kFps + 0.5);
+    uint64_t target = static_cast<uint64_t>(std::llround(seconds * kFps));
     if (target > h.frame()) h.step(static_cast<int>(target - h.frame()));
 }
 

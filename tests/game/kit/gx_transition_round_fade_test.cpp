@@ -87,7 +87,7 @@ TEST_F(IrisTransition, ClosesSwapsAndOpensOnTheFrameOfEachHalf) {
             EXPECT_EQ(incoming->isVisible(), k >= half);
             EXPECT_EQ(h.scene() == incoming.get(), k == 2 * half);
         }
-        EXPECT_EQ(sceneFrame("KitNextLevel"), begin + 2 * half);
+        EXPECT_EQ(sceneFrame("KitNextLevel"), begin + 2 * static_cast<uint64_t>(half));
         // The picture leaves with the transition.
         EXPECT_EQ(iris(), nullptr);
         EXPECT_FALSE(outgoing->isRunning());
