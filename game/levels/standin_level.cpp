@@ -50,8 +50,6 @@ const StandInRow kRows[] = {
      false, false, End::Whole},
     {"ph8_truckView", 8, "Haul", &ph3_wash_view::scene, &Ph6_RockOnRoad::scene, true, true, true, false, true, false,
      End::Whole},
-    {"Ph10_TruckRepairing", 10, "Truck repair", &ph9_buildingView::scene, &ph3_wash_view::scene, true, true, true,
-     false, false, false, End::Whole},
     {"ph9_buildingView", 9, "Burning building", &ph2_waterfilling::scene, &Ph10_TruckRepairing::scene, true, true, true,
      false, true, false, End::Whole},
     {"ph2_waterfilling", 22, "Water filling", &Ph3_PetrolFilling::scene, &ph9_buildingView::scene, true, true, true,

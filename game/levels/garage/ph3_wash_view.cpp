@@ -247,36 +247,27 @@ void ph3_wash_view::startRunningLoops() {
 
 // --- touches: one finger, the first one down, until it lifts ---------------------------------
 
-eng::Touch* ph3_wash_view::followedIn(const eng::TouchSet& touches) const {
-    if (finger_ < 0) return nullptr;
-    for (eng::Touch* t : touches) {
-        if (t && t->id == finger_) return t;
-    }
-    return nullptr;
-}
-
 void ph3_wash_view::takePoint(const eng::Touch* touch) { touch_point = convertToNodeSpace(touch->location); }
 
 void ph3_wash_view::touchesBegan(const eng::TouchSet& touches) {
     // A second finger would grab or pick up again and start a second loop.
-    if (finger_ >= 0 || touches.empty() || !touches[0]) return;
-    finger_ = touches[0]->id;
-    takePoint(touches[0]);
+    const eng::Touch* t = finger_.begin(touches);
+    if (!t) return;
+    takePoint(t);
     began();
 }
 
 void ph3_wash_view::touchesMoved(const eng::TouchSet& touches) {
-    eng::Touch* t = followedIn(touches);
+    const eng::Touch* t = finger_.find(touches);
     if (!t) return;
     takePoint(t);
     moved();
 }
 
 void ph3_wash_view::touchesEnded(const eng::TouchSet& touches) {
-    eng::Touch* t = followedIn(touches);
+    const eng::Touch* t = finger_.end(touches);
     if (!t) return;
     takePoint(t);
-    finger_ = -1;
     ended();
 }
 
@@ -462,7 +453,6 @@ void ph3_wash_view::panelAndButtonsAway() {
 }
 
 void ph3_wash_view::touch_true(float) {
-    // A finger that went down before touch went off may never be seen lifting.
-    finger_ = -1;
+    finger_.forget();
     setTouchEnabled(true);
 }

@@ -10,6 +10,7 @@
 #include "engine/nodes/sprite.h"
 #include "game/kit/hint_animation.h"
 #include "game/kit/level_scene.h"
+#include "game/levels/garage/followed_finger.h"
 #include "game/levels/garage/ph3_wash_view_data.h"
 
 class ph3_wash_view : public LevelScene {
@@ -74,7 +75,7 @@ public:
     eng::Sprite* nozzle() const { return nozzle_; }
     HintAnimation* hint(int n) const { return ph3_hint[n - 1]; }
     int praiseBusy() const { return praise_busy; }
-    int trackedFinger() const { return finger_; }
+    int trackedFinger() const { return finger_.id(); }
 
 private:
     using TurnRoutine = void (ph3_wash_view::*)(float);
@@ -87,8 +88,7 @@ private:
     void startRunningLoops();
     eng::Node* addChildRow(const wash::ChildRow& row);
 
-    // The one finger the level follows; the layer point of the current event.
-    eng::Touch* followedIn(const eng::TouchSet& touches) const;
+    // The layer point of the current event.
     void takePoint(const eng::Touch* touch);
     void began();
     void moved();
@@ -148,5 +148,5 @@ private:
     eng::ParticleSystem* dirt_particle = nullptr;
     eng::Vec2 shower_point;  // the touch-began point in the shower's own space
     bool shower_point_valid = false;
-    int finger_ = -1;
+    FollowedFinger finger_;
 };

@@ -85,18 +85,18 @@ std::vector<std::string> story(const std::vector<nlohmann::json>& lines) {
     return out;
 }
 
-TEST_F(HeadlessStandIn, FinishingTheRepairStandInAndPressingNextOpensTheBuildingLevel) {
+TEST_F(HeadlessStandIn, FinishingTheBuildingStandInAndPressingNextOpensTheWaterLevel) {
     std::ofstream(dir + "/script.txt") << "# finish the level, wait for its end, move on\n"
                                           "2.5  tap 512 384\n"
                                           "11   tap 960 700\n";
-    const auto lines = run({"--start", "Ph10_TruckRepairing", "--script", dir + "/script.txt", "--writable", dir + "/w",
+    const auto lines = run({"--start", "ph9_buildingView", "--script", dir + "/script.txt", "--writable", dir + "/w",
                             "--random", "4", "--seconds", "13"});
     // The tap's touch comes in at frame 150 and ends at 151; next is pressed at 661.
     const std::vector<std::string> expected = {
-        "scene Ph10_TruckRepairing@0",        "effect particle 2.mp3@151",
+        "scene ph9_buildingView@0",           "effect particle 2.mp3@151",
         "setting giveAward_5=1@210",          "flush@210",
         "effect medals give sparkle.mp3@450", "effect Other button.mp3@661",
-        "scene GxTransitionRoundFade@661",    "scene ph9_buildingView@733",
+        "scene GxTransitionRoundFade@661",    "scene ph2_waterfilling@733",
     };
     EXPECT_EQ(story(lines), expected);
 
@@ -106,7 +106,7 @@ TEST_F(HeadlessStandIn, FinishingTheRepairStandInAndPressingNextOpensTheBuilding
         if (j["type"] == "host" && j["frame"] == 661) hostCalls.push_back(j["method"]);
     }
     EXPECT_EQ(hostCalls, (std::vector<std::string>{"mainScreenFalse", "displayInterstitial"}))
-        << "the building level opens with the frame's host calls";
+        << "the water level opens with the frame's host calls";
 }
 
 }  // namespace

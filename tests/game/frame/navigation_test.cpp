@@ -116,7 +116,6 @@ TEST(LevelFrameLock, ALockNodeRunningItsOwnLongActionRefusesNavigationUntilItEnd
         {"ph9_buildingView", true, "ph2_waterfilling"},
         // The rock and repair levels' back key neither tests nor takes the lock.
         {"Ph6_RockOnRoad", false, "ph8_truckView"},
-        {"Ph10_TruckRepairing", false, "ph9_buildingView"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
@@ -260,7 +259,9 @@ TEST(LevelOrder, EveryNextAndBackButtonOpensItsNeighbour) {
         EXPECT_EQ(which_level, tagOf(step.level));
         s.h.stepSeconds(0.5);
         eng::Random::shared().script(step.draws);
-        s.tapAt(step.button == Button::Next ? kNextAt : kBackAt);
+        // Where the level puts its button (built levels place them their own way).
+        LevelScene* level = s.level();
+        s.tapAt(step.button == Button::Next ? level->nextMenu()->getPosition() : level->backMenu()->getPosition());
         const uint64_t pressed = s.h.frame();
         s.h.stepSeconds(1.3);
         EXPECT_EQ(eng::Random::shared().scriptedLeft(), 0u) << "the draw is made by the press";
