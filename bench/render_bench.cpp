@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_gpu.h"
 #include "engine/base/ref.h"
 #include "engine/media/texture.h"
 #include "engine/nodes/layer.h"
@@ -28,36 +29,8 @@ using namespace eng;
 
 constexpr int kWidth = 1024, kHeight = 768, kTextures = 10;
 
-// One context and renderer for the whole run; null when there is no EGL here.
-struct Gpu {
-    std::unique_ptr<HeadlessGlContext> context;
-    std::unique_ptr<GlRenderer> renderer;
-    std::string error;
-};
-
-Gpu& gpu() {
-    static Gpu g = [] {
-        Gpu made;
-        made.context = HeadlessGlContext::create(kWidth, kHeight);
-        if (!made.context) {
-            made.error = "no headless GL context: " + HeadlessGlContext::lastError();
-            return made;
-        }
-        made.renderer = std::make_unique<GlRenderer>();
-        if (!made.renderer->init()) {
-            made.renderer.reset();
-            made.error = "the GL renderer did not start";
-        }
-        return made;
-    }();
-    return g;
-}
-
-bool needGpu(benchmark::State& state) {
-    if (gpu().renderer) return true;
-    state.SkipWithError(gpu().error.c_str());
-    return false;
-}
+using bench_gpu::gpu;
+using bench_gpu::needGpu;
 
 std::vector<RefPtr<Texture2D>>& textures() {
     static std::vector<RefPtr<Texture2D>> all = [] {

@@ -27,10 +27,24 @@ void TouchDispatcher::removeMenu(Menu* menu) {
     }
 }
 
-void TouchDispatcher::deliverToLayers(TouchPhase phase, Touch* touch) {
+TouchSet TouchDispatcher::movedSet(Active* moved) {
+    std::vector<Active*> down;
+    for (auto& [id, active] : touches_) {
+        if (!active->swallowed) down.push_back(active.get());
+    }
+    std::sort(down.begin(), down.end(), [](const Active* a, const Active* b) { return a->order < b->order; });
+    TouchSet set;
+    for (Active* a : down) {
+        // A finger that stayed put is reported where it is, with no way behind it.
+        if (a != moved) a->touch.previousLocation = a->touch.location;
+        set.push_back(&a->touch);
+    }
+    return set;
+}
+
+void TouchDispatcher::deliverToLayers(TouchPhase phase, const TouchSet& set) {
     std::vector<Layer*> snapshot = layers_;
     for (Layer* l : snapshot) l->retain();
-    TouchSet set{touch};
     for (Layer* l : snapshot) {
         // A handler may switch another layer's touch off: ask the live list.
         if (std::find(layers_.begin(), layers_.end(), l) == layers_.end()) continue;
@@ -59,6 +73,7 @@ void TouchDispatcher::dispatch(TouchPhase phase, int id, Vec2 location) {
         if (!multiTouch_ && !touches_.empty()) return;
         auto active = std::make_unique<Active>();
         active->touch.id = id;
+        active->order = ++downs_;
         active->touch.location = active->touch.previousLocation = active->touch.startLocation = location;
         Active* a = active.get();
         touches_[id] = std::move(active);
@@ -74,7 +89,7 @@ void TouchDispatcher::dispatch(TouchPhase phase, int id, Vec2 location) {
             }
         }
         for (Menu* m : snapshot) m->release();
-        if (!a->swallowed) deliverToLayers(phase, &a->touch);
+        if (!a->swallowed) deliverToLayers(phase, {&a->touch});
         return;
     }
     if (it == touches_.end()) return;
@@ -90,7 +105,7 @@ void TouchDispatcher::dispatch(TouchPhase phase, int id, Vec2 location) {
             else m->claimedTouchCancelled(&a->touch);
         }
     } else {
-        deliverToLayers(phase, &a->touch);
+        deliverToLayers(phase, phase == TouchPhase::Moved ? movedSet(a) : TouchSet{&a->touch});
     }
     if (ends) touches_.erase(id);
 }

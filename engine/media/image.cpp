@@ -18,8 +18,10 @@ std::optional<Image> decodePng(const std::vector<uint8_t>& bytes) {
         return std::nullopt;
     }
     img.format = PNG_FORMAT_RGBA;
-    // Refuse absurd sizes before allocating.
-    if (img.width == 0 || img.height == 0 || img.width > 16384 || img.height > 16384) {
+    // Refuse absurd sizes before allocating: a small file can promise a huge picture.
+    if (img.width == 0 || img.height == 0 || img.width > kMaxPictureSide || img.height > kMaxPictureSide ||
+        static_cast<uint64_t>(img.width) * img.height > kMaxPicturePixels) {
+        logf("decodePng: a picture of %u by %u pixels is too big; not decoded", img.width, img.height);
         png_image_free(&img);
         return std::nullopt;
     }

@@ -1,8 +1,10 @@
 #include "engine/media/particle_config.h"
 
 #include <algorithm>
+#include <cmath>
 #include <initializer_list>
 
+#include "engine/base/checked_number.h"
 #include "engine/platform/base64.h"
 #include "engine/platform/log.h"
 #include "engine/platform/plist.h"
@@ -24,6 +26,19 @@ float number(const PlistValue& plist, std::initializer_list<const char*> keys, f
 }
 
 float number(const PlistValue& plist, const char* key, float fallback = 0) { return number(plist, {key}, fallback); }
+
+// An int field: a value that is not a finite number in int's range is logged and the fallback kept.
+int whole(const PlistValue& plist, const char* key, int fallback, const std::string& sourceName) {
+    const PlistValue* v = plist.find(key);
+    if (!v) return fallback;
+    if (v->kind() == PlistValue::Kind::Integer) return v->asInt(fallback);
+    if (auto checked = toIntChecked(v->asDouble(fallback))) return *checked;
+    logf("ParticleSystem: %s: %s is not a usable whole number, using %d", sourceName.c_str(), key, fallback);
+    return fallback;
+}
+
+// A particle lives at least a frame: a shorter life would make the emission rate unbounded.
+constexpr float kShortestLife = 1.0f / 60;
 
 Color4F colour(const PlistValue& plist, const std::string& prefix, float fallback) {
     return {number(plist, (prefix + "Red").c_str(), fallback), number(plist, (prefix + "Green").c_str(), fallback),
@@ -52,7 +67,7 @@ bool readParticleConfig(const PlistValue& plist, const std::string& sourceName, 
         c.maxParticles = kMostParticles;
     }
     c.duration = number(plist, "duration", -1);
-    int type = static_cast<int>(number(plist, "emitterType", 0));
+    int type = whole(plist, "emitterType", 0, sourceName);
     if (type != 0 && type != 1) {
         logf("ParticleSystem: %s has emitterType %d, using gravity", sourceName.c_str(), type);
         type = 0;
@@ -62,6 +77,13 @@ bool readParticleConfig(const PlistValue& plist, const std::string& sourceName, 
     c.angle = number(plist, "angle");
     c.angleVariance = number(plist, "angleVariance");
     c.lifespan = number(plist, "particleLifespan");
+    if (!std::isfinite(c.lifespan) || c.lifespan < 0) {
+        logf("ParticleSystem: %s has particleLifespan %g, using 0", sourceName.c_str(), c.lifespan);
+        c.lifespan = 0;
+    } else if (c.lifespan > 0 && c.lifespan < kShortestLife) {
+        logf("ParticleSystem: %s has particleLifespan %g s, using one frame", sourceName.c_str(), c.lifespan);
+        c.lifespan = kShortestLife;
+    }
     c.lifespanVariance = number(plist, "particleLifespanVariance");
     c.startSize = number(plist, "startParticleSize");
     c.startSizeVariance = number(plist, "startParticleSizeVariance");
@@ -93,8 +115,8 @@ bool readParticleConfig(const PlistValue& plist, const std::string& sourceName, 
     c.rotatePerSecond = number(plist, "rotatePerSecond");
     c.rotatePerSecondVariance = number(plist, "rotatePerSecondVariance");
 
-    c.blendSource = static_cast<int>(number(plist, "blendFuncSource", 1));
-    c.blendDestination = static_cast<int>(number(plist, "blendFuncDestination", 771));
+    c.blendSource = whole(plist, "blendFuncSource", 1, sourceName);
+    c.blendDestination = whole(plist, "blendFuncDestination", 771, sourceName);
     if (const PlistValue* t = plist.find("textureFileName")) c.textureFileName = t->asString();
     if (const PlistValue* data = plist.find("textureImageData")) {
         if (data->kind() == PlistValue::Kind::Data) {

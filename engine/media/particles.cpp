@@ -110,11 +110,16 @@ void ParticleSystem::loadTexture(const std::string& folder) {
     }
     // The named picture is not there: a picture embedded in the file stands in for it.
     if (!config_.textureImageData.empty()) {
+        // Cached under the file's name: every system of one file shares one picture.
+        const std::string key = "embedded:" + source_;
+        TextureCache& cache = TextureCache::shared();
+        if (Texture2D* cached = cache.find(key)) {
+            texture_ = cached;
+            return;
+        }
         auto png = inflateBytes(config_.textureImageData);
-        auto image = decodePng(png ? *png : config_.textureImageData);
-        if (image) {
-            texture_ =
-                adopt(new Texture2D("embedded:" + source_, image->width, image->height, std::move(image->rgba), false));
+        if (Texture2D* made = cache.addImageData(key, png ? *png : config_.textureImageData)) {
+            texture_ = made;
             return;
         }
         logf("ParticleSystem: %s: the embedded picture cannot be decoded", source_.c_str());

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/platform/json_depth.h"
 #include "engine/platform/log.h"
 
 namespace eng {
@@ -119,6 +120,11 @@ bool SkeletonData::slotCorners(size_t slot, const std::string& attachment, Vec2 
 }
 
 std::optional<SkeletonData> parseSkeletonData(const std::string& jsonText, const std::string& sourceName) {
+    // The animation walk recurses: refuse a file nested deeper than any skeleton needs.
+    if (jsonNestingDepth(jsonText.data(), jsonText.size()) > kMaxJsonDepth) {
+        logf("SkeletonNode: %s nests deeper than %zu levels; not loaded", sourceName.c_str(), kMaxJsonDepth);
+        return std::nullopt;
+    }
     json doc = json::parse(jsonText, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) {
         logf("SkeletonNode: %s is not a JSON object", sourceName.c_str());

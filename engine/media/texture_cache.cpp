@@ -9,6 +9,7 @@
 #include "engine/media/image.h"
 #include "engine/media/stand_in.h"
 #include "engine/platform/files.h"
+#include "engine/platform/json_depth.h"
 #include "engine/platform/log.h"
 
 namespace eng {
@@ -21,7 +22,9 @@ constexpr const char* kSizeFolder = "stand-in-sizes";
 void readSizeTable(const std::string& path, std::unordered_map<std::string, Size>& table) {
     auto bytes = FileUtils::readFileAt(path);
     if (!bytes) return;
-    nlohmann::json parsed = nlohmann::json::parse(bytes->begin(), bytes->end(), nullptr, false);
+    const bool tooDeep = jsonNestingDepth(reinterpret_cast<const char*>(bytes->data()), bytes->size()) > kMaxJsonDepth;
+    nlohmann::json parsed =
+        tooDeep ? nlohmann::json(nullptr) : nlohmann::json::parse(bytes->begin(), bytes->end(), nullptr, false);
     if (!parsed.is_object()) {
         logf("TextureCache: %s is not a JSON object of picture sizes, skipped", path.c_str());
         return;
@@ -68,6 +71,15 @@ Texture2D* TextureCache::addImage(const std::string& file) {
         texture = new Texture2D(file, image.width, image.height, std::move(image.rgba), true);
     }
     textures_[file] = texture;  // the cache keeps the first reference
+    return texture;
+}
+
+Texture2D* TextureCache::addImageData(const std::string& key, const std::vector<uint8_t>& pngBytes) {
+    if (Texture2D* t = find(key)) return t;
+    auto image = decodePng(pngBytes);
+    if (!image) return nullptr;
+    auto* texture = new Texture2D(key, image->width, image->height, std::move(image->rgba), false);
+    textures_[key] = texture;
     return texture;
 }
 

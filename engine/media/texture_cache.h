@@ -15,6 +15,9 @@ public:
     // Never null: a missing or broken picture gives a logged stand-in.
     Texture2D* addImage(const std::string& file);
     Texture2D* find(const std::string& file) const;
+    // A picture that arrives as bytes (embedded in another file), cached under
+    // its key like a file; null when the bytes are not a picture (logged).
+    Texture2D* addImageData(const std::string& key, const std::vector<uint8_t>& pngBytes);
     // Drops the textures nothing else holds.
     void removeUnusedTextures();
     void removeAllTextures();

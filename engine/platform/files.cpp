@@ -1,6 +1,7 @@
 #include "engine/platform/files.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -161,9 +162,11 @@ bool FileUtils::writeFileAtomically(const std::string& path, const std::vector<u
 }
 
 bool FileUtils::writeFileAtomically(const std::string& path, std::string_view bytes) {
-    // A temporary left over by a crash is simply overwritten the next time.
-    const std::string temp = path + ".tmp";
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // A fresh, unique temporary beside the file: nothing already there (a
+    // leftover, a folder of that name) can block the save.
+    std::string temp = path + ".tmp-XXXXXX";
+    int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd >= 0) ::fchmod(fd, 0644);
     if (fd < 0) {
         logf("files: cannot write '%s': %s", temp.c_str(), std::strerror(errno));
         return false;
@@ -183,8 +186,17 @@ bool FileUtils::writeFileAtomically(const std::string& path, std::string_view by
         ::unlink(temp.c_str());
         return false;
     }
+    // Temporaries that earlier crashed writes left behind go now (only files: a
+    // folder that happens to have such a name is not ours).
+    const fs::path target(path);
+    const std::string prefix = target.filename().string() + ".tmp";
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(target.parent_path().empty() ? "." : target.parent_path(), ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.compare(0, prefix.size(), prefix) == 0 && entry.is_regular_file(ec)) fs::remove(entry.path(), ec);
+    }
     // Make the rename itself durable.
-    std::string folder = fs::path(path).parent_path().string();
+    std::string folder = target.parent_path().string();
     int dirFd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd >= 0) {
         ::fsync(dirFd);

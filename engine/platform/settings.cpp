@@ -1,13 +1,16 @@
 #include "engine/platform/settings.h"
 
+#include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <limits>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/platform/events.h"
 #include "engine/platform/files.h"
+#include "engine/platform/json_depth.h"
 #include "engine/platform/json_float.h"
 #include "engine/platform/log.h"
 
@@ -92,6 +95,37 @@ void moveAside(const std::string& path, const std::string& reason) {
     logf("settings: %s (%s); could not move it aside, starting empty", path.c_str(), reason.c_str());
 }
 
+// Copies a damaged settings file aside (its good entries stay in use) so that nothing in it is lost.
+void copyAside(const std::string& path, const std::string& reason) {
+    std::error_code ec;
+    for (int n = 1; n < 1000; ++n) {
+        std::string aside = path + ".corrupt-" + std::to_string(n);
+        if (std::filesystem::exists(aside, ec)) continue;
+        if (!std::filesystem::copy_file(path, aside, ec)) break;
+        logf("settings: %s (%s); kept as '%s', its other entries are used", path.c_str(), reason.c_str(),
+             aside.c_str());
+        return;
+    }
+    logf("settings: %s (%s); could not copy it aside, its other entries are used", path.c_str(), reason.c_str());
+}
+
+// A whole number written as text ("5", " -3 "); nothing for any other text.
+std::optional<int> intFromText(const std::string& text) {
+    size_t begin = text.find_first_not_of(" \t"), end = text.find_last_not_of(" \t");
+    if (begin == std::string::npos) return std::nullopt;
+    int value = 0;
+    const char* first = text.data() + begin;
+    const char* last = text.data() + end + 1;
+    if (*first == '+') ++first;
+    auto [ptr, err] = std::from_chars(first, last, value);
+    if (err != std::errc() || ptr != last) return std::nullopt;
+    return value;
+}
+
+void logWrongKind(const std::string& key, const char* stored, const char* wanted) {
+    logf("settings: \"%s\" holds a %s where a %s is read; using the default", key.c_str(), stored, wanted);
+}
+
 }  // namespace
 
 UserDefaults& UserDefaults::shared() {
@@ -118,26 +152,37 @@ void UserDefaults::load() {
     loadedFrom_ = filePath();
 
     std::error_code ec;
-    if (!std::filesystem::exists(loadedFrom_, ec)) return;
+    const auto status = std::filesystem::symlink_status(loadedFrom_, ec);
+    if (!std::filesystem::exists(status)) return;  // a first start
+    if (std::filesystem::is_symlink(status) && !std::filesystem::exists(loadedFrom_, ec)) {
+        logf("settings: %s is a link to nothing; starting empty (the next save replaces the link)",
+             loadedFrom_.c_str());
+        return;
+    }
     auto bytes = FileUtils::readFileAt(loadedFrom_);
     if (!bytes) {
         moveAside(loadedFrom_, "unreadable");
         return;
     }
-    json root = json::parse(bytes->begin(), bytes->end(), nullptr, false);
+    const bool tooDeep = jsonNestingDepth(reinterpret_cast<const char*>(bytes->data()), bytes->size()) > kMaxJsonDepth;
+    json root = tooDeep ? json(nullptr) : json::parse(bytes->begin(), bytes->end(), nullptr, false);
     if (root.is_discarded() || !root.is_object()) {
         moveAside(loadedFrom_, "not a JSON object");
         return;
     }
+    // One bad entry costs only itself: the others (medal counts, best times) stay.
     std::map<std::string, Value> read;
+    std::string bad;
     for (const auto& item : root.items()) {
         Value value;
         if (!entryFromJson(item.value(), value)) {
-            moveAside(loadedFrom_, "bad entry '" + item.key() + "'");
-            return;
+            logf("settings: entry '%s' is not a valid setting; dropped", item.key().c_str());
+            bad += (bad.empty() ? "'" : ", '") + item.key() + "'";
+            continue;
         }
         read.emplace(item.key(), std::move(value));
     }
+    if (!bad.empty()) copyAside(loadedFrom_, "bad entries " + bad);
     values_ = std::move(read);
 }
 
@@ -155,6 +200,7 @@ bool UserDefaults::getBool(const std::string& key, bool fallback) {
     if (auto b = std::get_if<bool>(v)) return *b;
     if (auto i = std::get_if<int>(v)) return *i != 0;
     if (auto f = std::get_if<float>(v)) return std::isnan(*f) ? fallback : *f != 0.0f;
+    logWrongKind(key, kindName(v->index()), "bool");
     return fallback;
 }
 
@@ -171,6 +217,13 @@ int UserDefaults::getInt(const std::string& key, int fallback) {
         if (d >= std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
         return static_cast<int>(d);
     }
+    if (auto s = std::get_if<std::string>(v)) {
+        if (auto n = intFromText(*s)) {
+            logf("settings: \"%s\" holds the text \"%s\"; read as %d", key.c_str(), s->c_str(), *n);
+            return *n;
+        }
+    }
+    logWrongKind(key, kindName(v->index()), "int");
     return fallback;
 }
 
@@ -180,6 +233,7 @@ float UserDefaults::getFloat(const std::string& key, float fallback) {
     if (auto f = std::get_if<float>(v)) return *f;
     if (auto i = std::get_if<int>(v)) return static_cast<float>(*i);
     if (auto b = std::get_if<bool>(v)) return *b ? 1.0f : 0.0f;
+    logWrongKind(key, kindName(v->index()), "float");
     return fallback;
 }
 

@@ -243,6 +243,21 @@ void GlRenderer::setColorMask(bool red, bool green, bool blue, bool alpha) {
     glColorMask(red, green, blue, alpha);
 }
 
+void GlRenderer::clipTo(int x, int y, int w, int h) {
+    if (!ready_) return;
+    flush();
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x, y, w, h);
+    clipped_ = true;
+}
+
+void GlRenderer::clipOff() {
+    if (!ready_ || !clipped_) return;
+    flush();
+    glDisable(GL_SCISSOR_TEST);
+    clipped_ = false;
+}
+
 void GlRenderer::clearTarget(Color4F colour) {
     if (!ready_) return;
     flush();
@@ -259,6 +274,7 @@ void GlRenderer::beginFrame(Color4F clear) {
         logf("render: %zu render texture(s) still drawing at the start of a frame", targets_.size());
         targets_.clear();
     }
+    clipOff();
     deletePendingTextures();
     bindTarget(surface_);
     setColorMask(true, true, true, true);

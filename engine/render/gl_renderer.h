@@ -79,6 +79,10 @@ public:
     void setColorMask(bool red, bool green, bool blue, bool alpha);
     // Clears the current target to a colour: all four channels, whatever the mask.
     void clearTarget(Color4F colour);
+    // Limits drawing and clearing to a block of the current target, in its GL
+    // pixel rows (from the bottom of the frame buffer), until clipOff().
+    void clipTo(int x, int y, int w, int h);
+    void clipOff();
 
     // The GL name of a picture, uploading it first if needed; 0 without one.
     // A picture without pixels (a render texture's) gets empty storage of its size once.
@@ -124,6 +128,7 @@ private:
     std::vector<RenderTarget> targets_;  // pushed render textures; the surface underneath
     Color4F clear_{0, 0, 0, 1};
     bool mask_[4] = {true, true, true, true};
+    bool clipped_ = false;
 
     int drawCallsThisFrame_ = 0;
     int drawCallsLastFrame_ = 0;

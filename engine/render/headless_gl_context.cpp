@@ -3,6 +3,8 @@
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 
+#include <stdlib.h>
+
 #include <cstring>
 
 #include "engine/render/gl_api.h"
@@ -77,6 +79,12 @@ std::unique_ptr<HeadlessGlContext> HeadlessGlContext::create(int width, int heig
         return nullptr;
     }
     std::unique_ptr<HeadlessGlContext> self(new HeadlessGlContext());
+    // Without a window nothing is drawn but small off-screen blocks that are
+    // read back at once (pixel tests, screenshots): the software rasteriser
+    // does that faster on the calling thread than by handing each block to its
+    // worker threads and waiting for them, above all on a busy machine. Set
+    // before the driver starts; a value given from outside is kept.
+    setenv("LP_NUM_THREADS", "0", 0);
     std::string platform = "EGL surfaceless";
     EGLDisplay display = surfacelessDisplay();
     if (!initialise(display)) {

@@ -137,6 +137,14 @@ void RenderTexture::end() {
     if (!r || !framebuffer_) return;
     r->setColorMask(true, true, true, true);
     r->popTarget();
+    r->clipOff();
+}
+
+void RenderTexture::clipTo(int x, int y, int w, int h) {
+    GlRenderer* r = gl();
+    if (!r || !drawing_ || !framebuffer_) return;
+    // Rows run from the top in memory: GL's row 0 is the design's top row.
+    r->clipTo(x, height_ - (y + std::max(h, 0)), std::max(w, 0), std::max(h, 0));
 }
 
 void RenderTexture::clear(float r, float g, float b, float a) {

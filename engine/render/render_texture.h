@@ -53,6 +53,9 @@ public:
 
     // Which channels drawing writes until end() (all four again at begin() and end()).
     void setColorMask(bool red, bool green, bool blue, bool alpha);
+    // Limits drawing and clear() to the w by h block whose lower-left corner
+    // is (x, y), until end(): a small block costs little to clear and draw.
+    void clipTo(int x, int y, int w, int h);
 
     // What to hand to Node::visit between begin() and end().
     Renderer& renderer();

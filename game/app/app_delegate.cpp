@@ -37,6 +37,12 @@ constexpr int kFirstBookkeepingKey = 1000;
 constexpr const char* kLaunchGuard = "LaunchTime";
 
 void zeroAndFlush(eng::UserDefaults& store, const std::string& key) {
+    // A guard can go missing from a damaged store while the counts survive: a
+    // stored medal count or best time is never zeroed.
+    if (store.contains(key)) {
+        eng::logf("start: \"%s\" is already stored; kept", key.c_str());
+        return;
+    }
     store.setInt(key, 0);
     store.flush();
 }

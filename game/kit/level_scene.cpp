@@ -121,6 +121,7 @@ void LevelScene::navigate(eng::MenuItemImage* item, const std::function<eng::Sce
     eng::AudioEngine& audio = eng::AudioEngine::shared();
     audio.stopAllEffects();
     stopAllActions();
+    navigationAccepted();
     audio.playEffect(kClick);
     // The back button's menu stays live; the next button's goes dead.
     if (isNext && next_menu) next_menu->setEnabled(false);
@@ -211,7 +212,7 @@ void LevelScene::correctAppreciationVocal() {
             break;
         case PraiseGuard::Touch:
             setTouchEnabled(false);
-            scheduleOnce(&LevelScene::praiseGuardOver, kTouchGuardSeconds);
+            scheduleTouchGuardEnd(kTouchGuardSeconds);
             break;
         case PraiseGuard::None:
             break;
@@ -228,6 +229,8 @@ void LevelScene::correctAppreciationVocal() {
         praise_sound = audio.playEffect(frame_.praiseClips[r], false);
     }
 }
+
+void LevelScene::scheduleTouchGuardEnd(float seconds) { scheduleOnce(&LevelScene::praiseGuardOver, seconds); }
 
 void LevelScene::praiseGuardOver(float) {
     if (frame_.praiseGuard == PraiseGuard::Touch) {

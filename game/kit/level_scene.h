@@ -135,6 +135,12 @@ protected:
     virtual void bringPanelBackAtEnd();
     // Whether a navigation press is accepted now; starts the lock when it is.
     bool takeNavigationLock();
+    // The touch guard of the praise voice: asks for touch to come back after
+    // `seconds`. A level that switches touch on through a one-shot of its own
+    // schedules that one here, so that a pending request keeps its time.
+    virtual void scheduleTouchGuardEnd(float seconds);
+    // Runs once a next or previous press is taken, before the scene changes.
+    virtual void navigationAccepted() {}
 
     LevelFrame frame_;
     SettingPanal* setting_panel = nullptr;

@@ -42,14 +42,6 @@ const StandInRow kRows[] = {
      true, false, End::Whole},
     {"ph4_paint_view", 4, "Decorating the truck", &StandInLevel::kiteOrCat, &ph7_lost_and_found::scene, true, true,
      true, false, true, false, End::DoneView12},
-    {"Ph12_Kite_Saving", 122, "Kite rescue", &Ph6_RockOnRoad::scene, &ph4_paint_view::scene, true, true, true, false,
-     true, false, End::Whole},
-    {"Ph12_Cat_Saving", 121, "Cat rescue", &Ph6_RockOnRoad::scene, &ph4_paint_view::scene, true, true, true, false,
-     true, true, End::Whole},
-    {"Ph6_RockOnRoad", 6, "Rock on the road", &ph8_truckView::scene, &StandInLevel::kiteOrCat, true, true, true, false,
-     false, false, End::Whole},
-    {"ph8_truckView", 8, "Haul", &ph3_wash_view::scene, &Ph6_RockOnRoad::scene, true, true, true, false, true, false,
-     End::Whole},
     {"ph9_buildingView", 9, "Burning building", &ph2_waterfilling::scene, &Ph10_TruckRepairing::scene, true, true, true,
      false, true, false, End::Whole},
     {"ph2_waterfilling", 22, "Water filling", &Ph3_PetrolFilling::scene, &ph9_buildingView::scene, true, true, true,
@@ -57,8 +49,6 @@ const StandInRow kRows[] = {
     {"Ph3_PetrolFilling", 256, "Petrol filling", &ph11_jungleView::scene, &ph2_waterfilling::scene, true, true, true,
      false, true, false, End::Whole},
     {"ph11_jungleView", 11, "Jungle fire", &Ph5_WoodOnRoad::scene, &Ph3_PetrolFilling::scene, true, true, true, false,
-     true, false, End::Whole},
-    {"Ph5_WoodOnRoad", 5, "Fallen tree", &Ph6_RockOnRoad::scene, &ph11_jungleView::scene, false, true, true, false,
      true, false, End::Whole},
 };
 

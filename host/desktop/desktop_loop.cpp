@@ -6,6 +6,7 @@
 
 #include "engine/director/director.h"
 #include "engine/director/touch.h"
+#include "engine/director/touch_dispatcher.h"
 #include "engine/platform/audio.h"
 #include "engine/platform/files.h"
 #include "engine/platform/log.h"
@@ -113,7 +114,9 @@ int DesktopLoop::run() {
 
 void DesktopLoop::frame(Session& session) {
     jvm::passOnHostLog();
-    fingers_.setMultiTouch(jvm::multiTouchOn());
+    // The session keeps the engine's dispatcher in step with the game's switch,
+    // also when no Java host is there to hold it.
+    fingers_.setMultiTouch(eng::Director::shared().touchDispatcher().multiTouch());
     // Minimised: the session keeps its clock but does not step the game, and
     // nothing is drawn.
     const bool draw = !session.inBackground() && !minimised_;

@@ -2,6 +2,7 @@
 // and reporting every platform event as one JSON line. Its errors go to
 // standard error; the log's stream carries nothing but the log.
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -33,10 +34,13 @@ bool readScript(const std::string& path, fb::headless::ParsedScript& script) {
         script = fb::headless::parseScript(std::cin, "<stdin>");
         return true;
     }
+    // A folder opens like a file here but reads nothing: it is not a script.
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) return false;
     std::ifstream in(path);
     if (!in) return false;
     script = fb::headless::parseScript(in, path);
-    return true;
+    return !in.bad();
 }
 
 }  // namespace
@@ -76,6 +80,10 @@ int main(int argc, char** argv) {
         // A GL context without a window: frames are not drawn, but the script's
         // screenshots and the game's own render textures (the share) are real.
         std::unique_ptr<eng::RenderSystem> render = eng::RenderSystem::startHeadless(1024, 768);
+        eng::RenderSystem* drawer = render.get();
+        if (options.draw) {
+            session.setFrameHooks([drawer] { drawer->beginFrame(); }, [drawer] { drawer->endFrame(); });
+        }
         session.setCaptureHook([](const std::string& path) { return eng::captureFrame(path); });
         // The same Java host classes as the desktop; the share sheet never answers
         // by itself here, the script's share-done does, so runs stay deterministic.
@@ -85,6 +93,8 @@ int main(int argc, char** argv) {
             code = complain(session.error(), kUsageError);
         } else {
             fb::jvm::HostJvm::configure(eng::FileUtils::shared().writablePath(), -1);
+            // The launch made the director afresh: the renderer goes in now.
+            if (options.draw) drawer->install();
             for (const fb::ScriptEvent& e : script.events) session.schedule(e);
             uint64_t end = options.seconds ? fb::ticksIn(*options.seconds) : session.lastScheduledTick();
             session.runUntil(end);

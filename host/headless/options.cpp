@@ -140,6 +140,10 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
             result.options.help = true;
             continue;
         }
+        if (name == "--draw") {
+            result.options.draw = true;
+            continue;
+        }
         auto it = setters().find(name);
         if (it == setters().end()) {
             result.error = "unknown option '" + name + "'";
@@ -170,7 +174,9 @@ std::string usage() {
            "  --writable DIR       folder for the settings file and screenshots\n"
            "  --assets DIR         assets folder searched before the game's own\n"
            "  --start NAME         open the scene whose layer class is NAME first\n"
-           "  --log FILE           event log (default standard output)\n";
+           "  --log FILE           event log (default standard output)\n"
+           "  --draw               draw every frame, as a window does (default: only screenshots draw)\n"
+           "  --help               this list\n";
 }
 
 }  // namespace fb::headless

@@ -14,6 +14,7 @@ struct Options {
     std::string logPath;            // empty or "-": standard output
     SessionOptions session;
     bool help = false;
+    bool draw = false;  // draw every frame into the headless GL context, as a window would
 };
 
 struct ParsedOptions {

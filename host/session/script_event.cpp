@@ -56,25 +56,50 @@ uint64_t ticksIn(double seconds) {
 
 uint64_t tickForTime(double seconds) { return std::max<uint64_t>(1, ticksIn(seconds)); }
 
+namespace {
+// At least one move, so that every drag is seen moving.
+uint64_t dragMoves(const ScriptEvent& event) {
+    return std::max<uint64_t>(1, ticksIn(std::min(event.seconds, kLongestDrag)));
+}
+}  // namespace
+
+uint64_t stepCount(const ScriptEvent& event) {
+    if (event.op == ScriptOp::Tap) return 2;
+    if (event.op == ScriptOp::Drag) return dragMoves(event) + 1;
+    return 1;
+}
+
+uint64_t stepOffset(const ScriptEvent& event, uint64_t step) { return step; }
+
+std::vector<ScriptEvent> stepEvents(const ScriptEvent& event, uint64_t step) {
+    if (event.op == ScriptOp::Tap) {
+        return {ScriptEvent::touch(step == 0 ? ScriptOp::Down : ScriptOp::Up, event.id, event.x, event.y, event.time)};
+    }
+    if (event.op != ScriptOp::Drag) return {event};
+    if (step == 0) return {ScriptEvent::touch(ScriptOp::Down, event.id, event.x, event.y, event.time)};
+    // The last move lands on the end point and the finger lifts there in the same frame.
+    const uint64_t moves = dragMoves(event);
+    if (step >= moves) {
+        return {ScriptEvent::touch(ScriptOp::Move, event.id, event.x2, event.y2, event.time),
+                ScriptEvent::touch(ScriptOp::Up, event.id, event.x2, event.y2, event.time)};
+    }
+    double f = static_cast<double>(step) / static_cast<double>(moves);
+    float x = static_cast<float>(event.x + (event.x2 - event.x) * f);
+    float y = static_cast<float>(event.y + (event.y2 - event.y) * f);
+    return {ScriptEvent::touch(ScriptOp::Move, event.id, x, y, event.time)};
+}
+
+uint64_t primitivesFrom(const ScriptEvent& event, uint64_t step) {
+    const uint64_t steps = stepCount(event);
+    if (step >= steps) return 0;
+    // A drag's last step holds two events.
+    return steps - step + (event.op == ScriptOp::Drag ? 1 : 0);
+}
+
 std::vector<TimedEvent> expandEvent(const ScriptEvent& event) {
     std::vector<TimedEvent> out;
-    if (event.op == ScriptOp::Tap) {
-        out.push_back({0, ScriptEvent::touch(ScriptOp::Down, event.id, event.x, event.y, event.time)});
-        out.push_back({1, ScriptEvent::touch(ScriptOp::Up, event.id, event.x, event.y, event.time)});
-    } else if (event.op == ScriptOp::Drag) {
-        // At least one move, so that every drag is seen moving; the last move
-        // lands on the end point and the finger lifts there in the same frame.
-        uint64_t moves = std::max<uint64_t>(1, ticksIn(std::min(event.seconds, kLongestDrag)));
-        out.push_back({0, ScriptEvent::touch(ScriptOp::Down, event.id, event.x, event.y, event.time)});
-        for (uint64_t k = 1; k <= moves; ++k) {
-            double f = static_cast<double>(k) / static_cast<double>(moves);
-            float x = k == moves ? event.x2 : static_cast<float>(event.x + (event.x2 - event.x) * f);
-            float y = k == moves ? event.y2 : static_cast<float>(event.y + (event.y2 - event.y) * f);
-            out.push_back({k, ScriptEvent::touch(ScriptOp::Move, event.id, x, y, event.time)});
-        }
-        out.push_back({moves, ScriptEvent::touch(ScriptOp::Up, event.id, event.x2, event.y2, event.time)});
-    } else {
-        out.push_back({0, event});
+    for (uint64_t step = 0; step < stepCount(event); ++step) {
+        for (ScriptEvent& e : stepEvents(event, step)) out.push_back({stepOffset(event, step), std::move(e)});
     }
     return out;
 }

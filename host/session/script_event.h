@@ -63,4 +63,14 @@ struct TimedEvent {
 };
 std::vector<TimedEvent> expandEvent(const ScriptEvent& event);
 
+// The same one step at a time, so that a long drag never lives as a list:
+// the number of steps (a tap 2, a drag its moves + 1, others 1), the offset in
+// ticks of step k, and the primitive events of step k (a drag's last move and
+// its up share a step).
+uint64_t stepCount(const ScriptEvent& event);
+uint64_t stepOffset(const ScriptEvent& event, uint64_t step);
+std::vector<ScriptEvent> stepEvents(const ScriptEvent& event, uint64_t step);
+// Primitive events from step k to the end.
+uint64_t primitivesFrom(const ScriptEvent& event, uint64_t step);
+
 }  // namespace fb

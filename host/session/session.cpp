@@ -6,6 +6,7 @@
 #include "engine/base/random.h"
 #include "engine/director/application.h"
 #include "engine/director/director.h"
+#include "engine/director/touch_dispatcher.h"
 #include "engine/media/texture_cache.h"
 #include "engine/nodes/layer.h"
 #include "engine/platform/audio.h"
@@ -15,6 +16,7 @@
 #include "engine/platform/log.h"
 #include "engine/platform/settings.h"
 #include "game/app/entry.h"
+#include "game/bridge/host_bridge.h"
 #include "game/bridge/host_exports.h"
 #include "host/session/app_factory.h"
 #include "host/session/start_scene.h"
@@ -60,6 +62,16 @@ void sendShareDone(const std::string&) {
     Java_com_velmorant_tarvix_jni_AndroidJNI_saveShareCallback(eng::JniBridge::env(), nullptr);
 }
 
+// The session plays the game's view: the view's multi-touch switch, as the
+// game sets it through the bridge (with or without a Java host behind it),
+// is what lets the engine hear a second finger.
+void followViewSwitch(const nlohmann::json& fields) {
+    if (fields.value("class", std::string()) != demoClass::kSurfaceViewClass) return;
+    const std::string method = fields.value("method", std::string());
+    if (method == "multitouchon") eng::Director::shared().touchDispatcher().setMultiTouch(true);
+    else if (method == "multitouchoff") eng::Director::shared().touchDispatcher().setMultiTouch(false);
+}
+
 eng::TouchPhase phaseOf(ScriptOp op) {
     if (op == ScriptOp::Down) return eng::TouchPhase::Began;
     if (op == ScriptOp::Move) return eng::TouchPhase::Moved;
@@ -67,14 +79,6 @@ eng::TouchPhase phaseOf(ScriptOp op) {
 }
 
 }  // namespace
-
-bool isValidDate(const Date& d) {
-    if (d.year < 1900 || d.year > 9999 || d.month < 1 || d.month > 12 || d.day < 1) return false;
-    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    bool leap = (d.year % 4 == 0 && d.year % 100 != 0) || d.year % 400 == 0;
-    int last = days[d.month - 1] + (d.month == 2 && leap ? 1 : 0);
-    return d.day <= last;
-}
 
 std::string Session::defaultAssetsDir() { return FB_DEFAULT_ASSETS_DIR; }
 
@@ -116,6 +120,7 @@ bool Session::setUpPlatform() {
     eng::Director::reset();
     activeSession = this;
     previousSink = eng::setEventSink([this](const std::string& type, const nlohmann::json& fields) {
+        if (type == "host") followViewSwitch(fields);
         if (listener_) listener_(SessionEvent{frame_, type, fields});
     });
     eng::Director::shared().setSceneObserver([](eng::Scene* scene) {
@@ -215,19 +220,35 @@ bool Session::enterScene(const SceneFactory& factory) {
 void Session::schedule(const ScriptEvent& event) { scheduleAt(tickForTime(event.time), event); }
 
 void Session::scheduleAt(uint64_t tick, const ScriptEvent& event) {
-    for (const TimedEvent& part : expandEvent(event)) queue_.emplace(tick + part.offset, part.event);
+    queue_.emplace(std::make_pair(tick, scheduled_++), Pending{event, 0});
+    lastTick_ = std::max(lastTick_, tick + stepOffset(event, stepCount(event) - 1));
 }
 
-uint64_t Session::lastScheduledTick() const { return queue_.empty() ? 0 : queue_.rbegin()->first; }
+uint64_t Session::lastScheduledTick() const { return queue_.empty() ? 0 : lastTick_; }
+
+size_t Session::pendingEvents() const {
+    uint64_t count = 0;
+    for (const auto& [key, pending] : queue_) count += primitivesFrom(pending.event, pending.step);
+    return static_cast<size_t>(count);
+}
 
 void Session::tick() {
     ++frame_;
-    while (!queue_.empty() && queue_.begin()->first <= frame_) {
-        ScriptEvent event = std::move(queue_.begin()->second);
+    while (!queue_.empty() && queue_.begin()->first.first <= frame_) {
+        auto [key, pending] = *queue_.begin();
         queue_.erase(queue_.begin());
-        apply(event);
+        const uint64_t step = pending.step;
+        if (step + 1 < stepCount(pending.event)) {
+            const uint64_t next = key.first + stepOffset(pending.event, step + 1) - stepOffset(pending.event, step);
+            queue_.emplace(std::make_pair(next, key.second), Pending{pending.event, step + 1});
+        }
+        for (const ScriptEvent& event : stepEvents(pending.event, step)) apply(event);
     }
-    if (!background_) eng::Director::shared().mainLoop(1.0 / kTicksPerSecond);
+    if (!background_) {
+        if (beforeFrame_) beforeFrame_();
+        eng::Director::shared().mainLoop(1.0 / kTicksPerSecond);
+        if (afterFrame_) afterFrame_();
+    }
 }
 
 void Session::runUntil(uint64_t frame) {

@@ -101,7 +101,8 @@ public:
     void post(const ScriptEvent& event) { scheduleAt(frame_ + 1, event); }
     // The last tick that has an event waiting; 0 when none.
     uint64_t lastScheduledTick() const;
-    size_t pendingEvents() const { return queue_.size(); }
+    // Primitive events (downs, moves, ups and the rest) still to come.
+    size_t pendingEvents() const;
 
     // One host tick: the events due at it, then a game frame unless in the background.
     void tick();
@@ -115,6 +116,11 @@ public:
     // empty one removes it (such events are then only logged).
     void setHostCallback(const std::string& name, HostCallback callback);
     void setCaptureHook(CaptureHook hook) { capture_ = std::move(hook); }
+    // Called around every game frame that is stepped (a host that draws begins and shows its frame there).
+    void setFrameHooks(std::function<void()> before, std::function<void()> after) {
+        beforeFrame_ = std::move(before);
+        afterFrame_ = std::move(after);
+    }
     // Where a screenshot file of that name goes (the writable folder unless absolute).
     std::string screenshotPath(const std::string& file) const;
 
@@ -140,9 +146,18 @@ private:
     bool handedJavaVM_ = false;
     std::unique_ptr<eng::RecordingAudio> ownedAudio_;  // until handed to the audio engine (kept when another plays)
     eng::RecordingAudio* audio_ = nullptr;
-    std::multimap<uint64_t, ScriptEvent> queue_;
+    // Events by (tick, order of scheduling): a tap or drag stays one entry that
+    // moves on a tick at a time, keeping its place before later lines.
+    struct Pending {
+        ScriptEvent event;
+        uint64_t step = 0;
+    };
+    std::map<std::pair<uint64_t, uint64_t>, Pending> queue_;
+    uint64_t scheduled_ = 0;  // order of scheduling
+    uint64_t lastTick_ = 0;   // the last tick any scheduled event reaches
     std::map<std::string, HostCallback> hostCallbacks_;
     CaptureHook capture_;
+    std::function<void()> beforeFrame_, afterFrame_;
     uint64_t frame_ = 0;
     bool background_ = false;
     bool platformReady_ = false;

@@ -68,7 +68,7 @@ bool Harness::stepUntil(const std::function<bool()>& done, double maxSeconds) {
 
 void Harness::apply(const fb::ScriptEvent& event) {
     uint64_t at = session_.frame() + 1;
-    uint64_t last = at + fb::expandEvent(event).back().offset;
+    uint64_t last = at + fb::stepOffset(event, fb::stepCount(event) - 1);
     session_.scheduleAt(at, event);
     session_.runUntil(last);
 }

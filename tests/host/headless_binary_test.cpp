@@ -192,6 +192,21 @@ TEST_F(HeadlessBinary, WithoutSecondsTheRunEndsWithTheScript) {
     EXPECT_EQ(last["frame"], 30) << "the background is the script's last event";
 }
 
+// Hour-long drags are played a move at a time: the script costs no more
+// memory than its lines, and what the end cuts off is still counted.
+TEST_F(HeadlessBinary, LongDragsAreGeneratedAsTheyArePlayed) {
+    std::string script;
+    for (int i = 0; i < 400; ++i) script += "0.5 drag 10 10 900 700 3600\n";
+    Outcome r = run({"--script", "-", "--writable", dir + "/w", "--seconds", "1"}, script);
+    ASSERT_EQ(r.code, 0) << r.err;
+    auto last = nlohmann::json::parse(r.lines().back());
+    EXPECT_EQ(last["frame"], 60);
+    // Each drag: down, 216000 moves, up; ticks 30 to 60 played the down and 30 moves.
+    const uint64_t left = 400ull * (216000 + 2 - 31);
+    EXPECT_EQ(last["text"],
+              "host: " + std::to_string(left) + " script events after the end of the run were not applied");
+}
+
 TEST_F(HeadlessBinary, EventsAfterTheEndAreReported) {
     Outcome r = run({"--script", "-", "--writable", dir + "/w", "--seconds", "1"}, "0.5 back\n5 tap 1 1\n");
     ASSERT_EQ(r.code, 0) << r.err;
@@ -288,6 +303,7 @@ TEST_F(HeadlessBinary, FailuresGoToStandardErrorOnly) {
         {{"--script", bad}, "", 2, bad + ":2: unknown event 'wave'"},
         {{"--script", "-"}, "1 tap x 1\n", 2, "<stdin>:1: 'tap X Y': 'x' is not a coordinate"},
         {{"--script", dir + "/none.txt"}, "", 1, "cannot read the script"},
+        {{"--script", dir}, "", 1, "cannot read the script"},  // a folder is not a script
         {{"--seed", "ten"}, "", 2, "--seed 'ten': expected a whole number"},
         {{"--bogus"}, "", 2, "unknown option '--bogus'"},
         {{"--assets", dir + "/missing"}, "", 2, "the assets folder '" + dir + "/missing' does not exist"},
@@ -307,6 +323,31 @@ TEST_F(HeadlessBinary, HelpGoesToStandardOutput) {
     Outcome r = run({"--help"});
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(r.out.rfind("usage: fb_headless", 0), 0u);
+    for (const char* option : {"--draw", "--help"}) EXPECT_NE(r.out.find(option), std::string::npos) << option;
+}
+
+// Drawing every frame changes what is drawn, not what happens: the same
+// session logs the same events, and its screenshot shows the same frame.
+TEST_F(HeadlessBinary, DrawingEveryFrameKeepsTheSameSession) {
+    if (!eng::HeadlessGlContext::create(16, 16)) GTEST_SKIP() << "no headless GL context on this machine";
+    std::string script = file("draw.txt", "0.5 tap 514 170\n1.5 screenshot shot.png\n");
+    Outcome plain = run({"--script", script, "--writable", dir + "/plain", "--seconds", "2"});
+    Outcome drawn = run({"--script", script, "--writable", dir + "/drawn", "--seconds", "2", "--draw"});
+    ASSERT_EQ(plain.code, 0) << plain.err;
+    ASSERT_EQ(drawn.code, 0) << drawn.err;
+    auto withoutFolders = [this](std::string text) {
+        for (const std::string& folder : {dir + "/plain", dir + "/drawn"}) {
+            for (size_t at = text.find(folder); at != std::string::npos; at = text.find(folder)) {
+                text.replace(at, folder.size(), "W");
+            }
+        }
+        return text;
+    };
+    EXPECT_EQ(withoutFolders(plain.out), withoutFolders(drawn.out));
+    auto plainShot = eng::FileUtils::readFileAt(dir + "/plain/shot.png");
+    auto drawnShot = eng::FileUtils::readFileAt(dir + "/drawn/shot.png");
+    ASSERT_TRUE(plainShot && drawnShot);
+    EXPECT_EQ(*plainShot, *drawnShot);
 }
 
 }  // namespace

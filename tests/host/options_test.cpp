@@ -9,7 +9,7 @@ using fb::headless::parseOptions;
 TEST(HeadlessOptions, EveryOptionReachesItsField) {
     auto parsed = parseOptions({"--seconds", "2.5", "--script", "-", "--seed", "4294967295", "--random",
                                 "7,0,4294967295", "--date", "2024-02-29", "--writable", "/tmp/w", "--assets", "/tmp/a",
-                                "--start", "EngineDemoNext", "--log", "out.jsonl"});
+                                "--start", "EngineDemoNext", "--log", "out.jsonl", "--draw"});
     ASSERT_TRUE(parsed.ok) << parsed.error;
     const auto& o = parsed.options;
     ASSERT_TRUE(o.seconds.has_value());
@@ -25,6 +25,7 @@ TEST(HeadlessOptions, EveryOptionReachesItsField) {
     EXPECT_EQ(o.session.assetsDir, "/tmp/a");
     EXPECT_EQ(o.session.startScene, "EngineDemoNext");
     EXPECT_EQ(o.logPath, "out.jsonl");
+    EXPECT_TRUE(o.draw);
     EXPECT_FALSE(o.help);
 }
 
@@ -39,6 +40,7 @@ TEST(HeadlessOptions, DefaultsWithoutOptions) {
     EXPECT_TRUE(o.session.randomValues.empty());
     EXPECT_FALSE(o.session.date.has_value());
     EXPECT_TRUE(o.session.startScene.empty());
+    EXPECT_FALSE(o.draw) << "only screenshots draw unless asked";
 }
 
 TEST(HeadlessOptions, LaterOptionWins) {

@@ -222,3 +222,36 @@ TEST_F(TouchTest, TimersAndActionsStartedByATouchWaitForTheNextFrame) {
 }
 
 }  // namespace
+
+TEST_F(TouchTest, MovedCarriesTheLayersFingersFirstDownFirst) {
+    struct SetLayer : Layer {
+        std::vector<std::vector<int>> moves;
+        std::vector<Vec2> stillPrevious;
+        void touchesMoved(const TouchSet& set) override {
+            std::vector<int> ids;
+            for (Touch* t : set) ids.push_back(t->id);
+            moves.push_back(ids);
+            if (set.size() > 1) stillPrevious.push_back(set[0]->previousLocation);
+        }
+    };
+    auto* layer = make<SetLayer>();
+    layer->setTouchEnabled(true);
+    scene->addChild(layer);
+    int hits = 0;
+    addButton({500, 400}, scene, &hits);
+    Director::shared().touchDispatcher().setMultiTouch(true);
+    TouchDispatcher& d = Director::shared().touchDispatcher();
+    d.dispatch(TouchPhase::Began, 7, {10, 10});
+    d.dispatch(TouchPhase::Began, 2, {500, 400});  // the button's: never in the layer's set
+    d.dispatch(TouchPhase::Began, 4, {30, 30});
+    d.dispatch(TouchPhase::Moved, 7, {12, 12});
+    d.dispatch(TouchPhase::Moved, 4, {33, 33});
+    d.dispatch(TouchPhase::Moved, 2, {501, 401});
+    d.dispatch(TouchPhase::Ended, 7, {12, 12});
+    d.dispatch(TouchPhase::Moved, 4, {34, 34});
+    EXPECT_EQ(layer->moves, (std::vector<std::vector<int>>{{7, 4}, {7, 4}, {4}}));
+    // A finger that did not move has no way behind it.
+    ASSERT_EQ(layer->stillPrevious.size(), 2u);
+    EXPECT_EQ(layer->stillPrevious[1].x, 12);
+    d.cancelAll();
+}

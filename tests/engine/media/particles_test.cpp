@@ -420,6 +420,51 @@ TEST_F(ParticleTest, BadValuesAreLoggedAndFallBack) {
     EXPECT_LE(p->particleCount(), 20000u);
 }
 
+// Hostile numbers: not finite, beyond int's range, a life too short to bound the emission rate.
+TEST_F(ParticleTest, HostileNumbersFallBackAndTheRateStaysBounded) {
+    struct Case {
+        const char* key;
+        const char* value;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"emitterType", "nan", "emitterType"},         {"emitterType", "1e30", "emitterType"},
+        {"blendFuncSource", "inf", "blendFuncSource"}, {"blendFuncDestination", "-1e300", "blendFuncDestination"},
+        {"particleLifespan", "1e-30", "one frame"},    {"particleLifespan", "nan", "particleLifespan"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " " + c.value);
+        EventRecorder log;
+        ParticleSystem* p = emitter(with(plainEmitter(), {{c.key, c.value}}));
+        EXPECT_TRUE(log.logged(c.logged));
+        EXPECT_EQ(p->config().mode, EmitterMode::Gravity);
+        EXPECT_TRUE(std::isfinite(p->config().emissionRate()));
+        EXPECT_LE(p->config().emissionRate(), p->totalParticles() * 60.0f + 1);
+        step(3);
+        p->removeFromParent();
+    }
+}
+
+// A small file can embed a huge picture: it is refused before decoding, and a
+// good embedded picture is decoded once for all systems of its file.
+TEST_F(ParticleTest, EmbeddedPicturesAreBoundedAndShared) {
+    Image bomb = solidImage(4097, 4096, 1, 2, 3);
+    ParticleSystem* big = emitter(
+        with(plainEmitter(),
+             {{"textureFileName", "not_here.png"}, {"textureImageData", base64(deflateBytes(pngBytes(bomb), true))}}),
+        "bomb.plist");
+    ASSERT_NE(big->texture(), nullptr);
+    EXPECT_TRUE(big->texture()->isStandIn());
+
+    std::vector<uint8_t> png = pngBytes(solidImage(4, 2, 10, 200, 30));
+    const auto file = with(
+        plainEmitter(), {{"textureFileName", "not_here.png"}, {"textureImageData", base64(deflateBytes(png, true))}});
+    ParticleSystem* first = emitter(file, "shared.plist");
+    ParticleSystem* second = emitter(file, "shared.plist");
+    EXPECT_FALSE(first->texture()->isStandIn());
+    EXPECT_EQ(first->texture(), second->texture());
+}
+
 TEST_F(ParticleTest, VariancesDoNotDrawFromTheGamesRandomSource) {
     Random::shared().seed(42);
     uint32_t expected[3] = {Random::shared().next(), Random::shared().next(), Random::shared().next()};

@@ -372,10 +372,12 @@ TEST_F(SkeletonTest, MissingFilesGiveAStandInBoxWithoutAnimations) {
 }
 
 TEST_F(SkeletonTest, BrokenSkeletonFilesAndMissingAtlasesAreSafe) {
-    const char* broken[] = {"{ not json", "[1, 2, 3]", "",
-                            R"({"bones": 5, "slots": [{"name": 3}], "skins": [], "animations": {"a": 1}})"};
-    for (const char* text : broken) {
-        SCOPED_TRACE(text);
+    // An animation nested thousands of arrays deep would overflow the stack of a recursive walk.
+    const std::string deep = R"({"animations": {"a": )" + std::string(8100, '[') + "1" + std::string(8100, ']') + "}}";
+    const std::string broken[] = {"{ not json", "[1, 2, 3]", "",
+                                  R"({"bones": 5, "slots": [{"name": 3}], "skins": [], "animations": {"a": 1}})", deep};
+    for (const std::string& text : broken) {
+        SCOPED_TRACE(text.substr(0, 60));
         EventRecorder log;
         assets.write("b.json", text);
         SkeletonNode* s = SkeletonNode::create("b.json", "b.atlas", 1);

@@ -164,12 +164,15 @@ TEST_F(FilesTest, AtomicWriteReplacesTheFileAndLeavesNoTemporary) {
 }
 
 TEST_F(FilesTest, FailedAtomicWriteKeepsTheOldFileAndLogs) {
-    std::string path = third.file("keep.txt");
-    third.write("keep.txt", "old");
-    std::filesystem::create_directories(path + ".tmp");  // the temporary cannot be opened
+    // A folder that is not empty where the file goes: the rename cannot replace it.
+    std::string path = third.file("keep");
+    third.write("keep/inside.txt", "old");
     EXPECT_FALSE(FileUtils::writeFileAtomically(path, std::string("new")));
-    EXPECT_EQ(third.read("keep.txt"), "old");
-    EXPECT_TRUE(events.logged("keep.txt"));
+    EXPECT_EQ(third.read("keep/inside.txt"), "old");
+    EXPECT_TRUE(events.logged("keep"));
+    for (const auto& entry : std::filesystem::directory_iterator(third.path())) {
+        EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << "temporary left behind";
+    }
 
     size_t before = events.logCount();
     EXPECT_FALSE(FileUtils::writeFileAtomically(third.file("no/such/folder/x"), std::string("x")));

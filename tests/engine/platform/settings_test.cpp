@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <limits>
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -139,12 +141,30 @@ TEST_F(SettingsTest, StaleTemporaryFromACrashedFlushDoesNotHideTheGoodFile) {
     EXPECT_FALSE(dir.has(std::string(kFile) + ".tmp"));
 }
 
-TEST_F(SettingsTest, FailedFlushKeepsWhatTheLastFlushWrote) {
+TEST_F(SettingsTest, WhatLiesWhereATemporaryWouldGoCannotBlockASave) {
     store().setInt("best", 12);
     store().flush();
-    std::filesystem::create_directories(dir.file(std::string(kFile) + ".tmp"));
+    // A folder and a read-only file under temporary-like names: saves still work, and stay untouched.
+    std::filesystem::create_directories(dir.file(std::string(kFile) + ".tmp") + "/inside");
+    dir.write(std::string(kFile) + ".tmp-AAAAAA", "left over");
+    for (int best : {13, 14}) {
+        store().setInt("best", best);
+        EXPECT_TRUE(store().flush());
+        store().reload();
+        EXPECT_EQ(store().getInt("best"), best);
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(dir.file(std::string(kFile) + ".tmp") + "/inside"));
+    EXPECT_FALSE(dir.has(std::string(kFile) + ".tmp-AAAAAA"));  // a leftover temporary is cleaned up
+}
+
+TEST_F(SettingsTest, FailedFlushKeepsWhatTheLastFlushWrote) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+    store().setInt("best", 12);
+    store().flush();
+    std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     store().setInt("best", 99);
     EXPECT_FALSE(store().flush());
+    std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_all);
     EXPECT_TRUE(events.logged(kFile));
     EXPECT_EQ(store().getInt("best"), 99);  // still in memory
     store().reload();
@@ -156,26 +176,16 @@ TEST_F(SettingsTest, CorruptFilesAreKeptAsideAndTheStoreStartsEmpty) {
         "",
         "{ not json",
         "[1, 2, 3]",
-        R"({"a": 3})",
-        R"({"a": {"kind": "int"}})",
-        R"({"a": {"kind": "int", "value": "seven"}})",
-        R"({"a": {"kind": "int", "value": 1.5}})",
-        R"({"a": {"kind": "int", "value": 3000000000}})",
-        R"({"a": {"kind": "bool", "value": 1}})",
-        R"({"a": {"kind": "float", "value": "fast"}})",
-        R"({"a": {"kind": "string", "value": 5}})",
-        R"({"a": {"kind": "colour", "value": 5}})",
-        R"({"ok": {"kind": "int", "value": 1}, "bad": {"kind": "int", "value": null}})",
+        std::string(100000, '[') + std::string(100000, ']'),
     };
     int n = 0;
     for (const auto& contents : cases) {
-        SCOPED_TRACE(contents);
+        SCOPED_TRACE(contents.substr(0, 40));
         ++n;
         dir.write(kFile, contents);
         size_t logsBefore = events.logCount();
         store().reload();
-        EXPECT_FALSE(store().contains("a"));
-        EXPECT_FALSE(store().contains("ok"));
+        EXPECT_EQ(store().getInt("a", -1), -1);
         EXPECT_GT(events.logCount(), logsBefore);
         std::string aside = std::string(kFile) + ".corrupt-" + std::to_string(n);
         EXPECT_TRUE(events.logged(aside));
@@ -189,6 +199,70 @@ TEST_F(SettingsTest, CorruptFilesAreKeptAsideAndTheStoreStartsEmpty) {
     store().reload();
     EXPECT_TRUE(store().getBool("fresh"));
     EXPECT_TRUE(dir.has(std::string(kFile) + ".corrupt-1"));
+}
+
+// One entry the loader cannot take costs only itself: the medal counts beside it stay.
+TEST_F(SettingsTest, BadEntriesAreDroppedAndTheRestKept) {
+    const std::string cases[] = {
+        R"({"a": 3})",
+        R"({"a": {"kind": "int"}})",
+        R"({"a": {"kind": "int", "value": "seven"}})",
+        R"({"a": {"kind": "int", "value": 1.5}})",
+        R"({"a": {"kind": "int", "value": 3000000000}})",
+        R"({"a": {"kind": "bool", "value": 1}})",
+        R"({"a": {"kind": "float", "value": "fast"}})",
+        R"({"a": {"kind": "string", "value": 5}})",
+        R"({"a": {"kind": "colour", "value": 5}})",
+        R"({"bad": {"kind": "int", "value": null}})",
+    };
+    const std::string medals =
+        R"("giveAward_3": {"kind": "int", "value": 7}, "IsFirstTime": {"kind": "bool", "value": true})";
+    int n = 0;
+    for (const auto& bad : cases) {
+        SCOPED_TRACE(bad);
+        ++n;
+        // The bad entry between two good ones.
+        const std::string contents = "{" + medals + ", " + bad.substr(1, bad.size() - 2) + "}";
+        dir.write(kFile, contents);
+        store().reload();
+        EXPECT_FALSE(store().contains("a"));
+        EXPECT_FALSE(store().contains("bad"));
+        EXPECT_EQ(store().getInt("giveAward_3"), 7);
+        EXPECT_TRUE(store().getBool("IsFirstTime"));
+        EXPECT_TRUE(events.logged("dropped"));
+        std::string aside = std::string(kFile) + ".corrupt-" + std::to_string(n);
+        EXPECT_TRUE(events.logged(aside));
+        ASSERT_TRUE(dir.has(aside));
+        EXPECT_EQ(dir.read(aside), contents);  // the damaged original, whole
+        EXPECT_TRUE(dir.has(kFile));
+    }
+    // The next flush writes the good entries only.
+    EXPECT_TRUE(store().flush());
+    store().reload();
+    EXPECT_EQ(store().getInt("giveAward_3"), 7);
+    EXPECT_FALSE(store().contains("bad"));
+}
+
+TEST_F(SettingsTest, NumbersAsTextAndWrongKindsAreLoggedWhenRead) {
+    store().setString("count", " 5 ");
+    store().setString("word", "five");
+    store().setString("flag", "true");
+    EXPECT_EQ(store().getInt("count"), 5);
+    EXPECT_TRUE(events.logged("read as 5"));
+    EXPECT_EQ(store().getInt("word", -1), -1);
+    EXPECT_FALSE(store().getBool("flag"));
+    EXPECT_TRUE(events.logged("\"flag\" holds a string where a bool is read"));
+    EXPECT_EQ(store().getFloat("word", 2.5f), 2.5f);
+}
+
+TEST_F(SettingsTest, ALinkToNothingIsLoggedAndReplacedByTheNextSave) {
+    std::filesystem::create_symlink(dir.file("gone.json"), dir.file(kFile));
+    store().reload();
+    EXPECT_TRUE(events.logged("link to nothing"));
+    store().setInt("a", 1);
+    EXPECT_TRUE(store().flush());
+    store().reload();
+    EXPECT_EQ(store().getInt("a"), 1);
 }
 
 TEST_F(SettingsTest, UnreadableFileIsKeptAside) {
@@ -232,7 +306,7 @@ TEST_F(SettingsTest, ReadingAnotherKindConverts) {
         {"float-neg", true, -2, -2.75f, "d"},
         {"float-0", false, 0, 0.0f, "d"},
         {"float-huge", true, std::numeric_limits<int>::max(), 1e20f, "d"},
-        {"string-12", true, 77, 7.5f, "12"},
+        {"string-12", true, 12, 7.5f, "12"},  // a whole number written as text is read as its number
         {"string-true", true, 77, 7.5f, "true"},
     };
     for (const auto& c : cases) {

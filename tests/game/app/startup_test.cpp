@@ -157,6 +157,30 @@ TEST(GameStart, TheGuardsAreIndependent) {
     EXPECT_FALSE(h.settings().contains("giveAward_1"));
 }
 
+// A damaged store can lose its guards and keep its counts: the first-run zeros
+// then fill in only what is missing.
+TEST(GameStart, FirstRunZerosNeverOverwriteStoredCounts) {
+    TempDir dir;
+    {
+        Harness h(optionsFor(dir.path));
+        ASSERT_TRUE(h.enterScene([] { return eng::Scene::create(); }));
+        h.settings().setInt("giveAward_3", 7);
+        h.settings().setString("giveAward_5", "4");  // a count that went in as text
+        h.settings().setInt("bestTimeBucket", 25);
+        h.settings().flush();
+    }
+    Harness h(optionsFor(dir.path));
+    ASSERT_TRUE(h.startGame());
+    EXPECT_EQ(h.settings().getInt("giveAward_3"), 7);
+    EXPECT_EQ(h.settings().getInt("giveAward_5"), 4);
+    EXPECT_EQ(h.settings().getInt("bestTimeBucket"), 25);
+    EXPECT_EQ(h.settings().getInt("giveAward_1", -1), 0);
+    EXPECT_TRUE(h.settings().getBool("IsFirstTime"));
+    bool logged = false;
+    for (const std::string& line : h.logLines()) logged = logged || line.find("giveAward_3") != std::string::npos;
+    EXPECT_TRUE(logged);
+}
+
 TEST(GameStart, DamagedBookkeepingCountResetsOneKeyOnly) {
     TempDir dir;
     {

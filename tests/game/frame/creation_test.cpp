@@ -36,8 +36,8 @@ TEST(LevelCreation, OpensWithTheHostCallsTagPanelAndParticleLayer) {
         bool row;
     } cases[] = {
         {"Ph1_dressup", 1, false, true},
-        {"ph8_truckView", 8, true, false},
-        {"Ph12_Cat_Saving", 121, true, false},
+        {"ph9_buildingView", 9, true, false},
+        {"ph7_lost_and_found", 789, true, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.level);

@@ -48,7 +48,7 @@ uint64_t finish(FrameStage& s, uint32_t medalDraw) {
 }
 
 TEST(LevelEndSequence, AStandInFinishedByATapRunsTheWholeEndOnTime) {
-    FrameStage s("ph8_truckView");
+    FrameStage s("ph9_buildingView");
     const uint64_t t = finish(s, 4);  // medal 5
     LevelScene* level = s.level();
     ASSERT_TRUE(level->levelEnded());
@@ -108,7 +108,7 @@ TEST(LevelEndSequence, AStandInFinishedByATapRunsTheWholeEndOnTime) {
     const uint64_t pressed = s.h.frame();
     EXPECT_EQ(level->nextItem()->numberOfRunningActions(), 2u) << "the press wobble runs on top of the endless one";
     s.h.stepSeconds(1.3);
-    EXPECT_EQ(s.sceneFrames("ph3_wash_view"), std::vector<uint64_t>{pressed + framesIn(1.2)});
+    EXPECT_EQ(s.sceneFrames("ph2_waterfilling"), std::vector<uint64_t>{pressed + framesIn(1.2)});
 }
 
 TEST(LevelEndSequence, TheDressUpAndDecoratingLevelsShowOnlyMenuAndShareAtTheEnd) {
@@ -132,7 +132,7 @@ TEST(LevelEndSequence, TheDressUpAndDecoratingLevelsShowOnlyMenuAndShareAtTheEnd
 }
 
 TEST(LevelEndSequence, ALevelEndsOnce) {
-    FrameStage s("ph8_truckView");
+    FrameStage s("ph9_buildingView");
     const uint64_t t = finish(s, 1);
     s.stepTo(t + framesIn(6.5));
     // The overlay's panels have shrunk away; the picture is gone, the level is over.
@@ -145,12 +145,12 @@ TEST(LevelEndSequence, ALevelEndsOnce) {
 
 TEST(LevelEndSequence, WithoutAMedalOverlayTheRestOfTheEndStillRuns) {
     Achiment_screen::SetUpFailureForTests failing;
-    FrameStage s("ph8_truckView");
+    FrameStage s("ph9_buildingView");
     const uint64_t t = finish(s, 2);
     LevelScene* level = s.level();
     s.stepTo(t + framesIn(1));
     EXPECT_EQ(level->medalOverlay(), nullptr);
-    EXPECT_TRUE(s.logged("level 8 ends without its medal overlay"));
+    EXPECT_TRUE(s.logged("level 9 ends without its medal overlay"));
     EXPECT_FALSE(level->nextItem()->isVisible()) << "the buttons still go for the overlay's time";
     s.stepTo(t + framesIn(6) + 1);  // the remove step finds nothing to remove
     EXPECT_EQ(level->medalOverlay(), nullptr);
@@ -161,7 +161,7 @@ TEST(LevelEndSequence, WithoutAMedalOverlayTheRestOfTheEndStillRuns) {
     EXPECT_TRUE(settingKeys(s).empty()) << "no medal, no count";
     s.tapAt(kNextAt);
     s.h.stepSeconds(1.3);
-    EXPECT_EQ(s.h.sceneName(), "ph3_wash_view");
+    EXPECT_EQ(s.h.sceneName(), "ph2_waterfilling");
 }
 
 TEST(LevelEndSequence, TheMedalCountSurvivesARestartOfTheGame) {
@@ -172,12 +172,12 @@ TEST(LevelEndSequence, TheMedalCountSurvivesARestartOfTheGame) {
 
     fb::SessionOptions options;
     options.writableDir = dir;
-    options.startScene = "ph8_truckView";
+    options.startScene = "ph9_buildingView";
     for (int run = 1; run <= 2; ++run) {
         SCOPED_TRACE("run " + std::to_string(run));
         fb_test::Harness h(options);
         ASSERT_TRUE(h.startGame());
-        ASSERT_EQ(h.sceneName(), "ph8_truckView");
+        ASSERT_EQ(h.sceneName(), "ph9_buildingView");
         EXPECT_EQ(h.settings().getInt("giveAward_7", -1), run - 1) << "what the earlier run counted";
         h.stepSeconds(2.5);
         eng::Random::shared().script({6});  // medal 7

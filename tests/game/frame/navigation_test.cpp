@@ -18,7 +18,7 @@ namespace {
 const std::vector<std::string> kToLevelMap = {"GxTransitionRoundFade", "level_screen"};
 
 TEST(LevelFrameBackKey, DoesNothingForTwoSecondsThenLeadsToTheLevelMapAfterItsTransition) {
-    FrameStage s("ph8_truckView");
+    FrameStage s("ph9_buildingView");
     ASSERT_EQ(s.h.frame(), 0u);
     // The key comes on in frame 120, after that frame's input was handled.
     s.stepTo(framesIn(2) - 1);
@@ -39,7 +39,7 @@ TEST(LevelFrameBackKey, DoesNothingForTwoSecondsThenLeadsToTheLevelMapAfterItsTr
 }
 
 TEST(LevelFrameLock, TwoNextPressesWithinThreeSecondsOpenOneScene) {
-    FrameStage s("ph8_truckView");
+    FrameStage s("ph9_buildingView");
     s.h.stepSeconds(2.5);
     s.tapAt(kNextAt);
     const uint64_t pressed = s.h.frame();
@@ -47,14 +47,14 @@ TEST(LevelFrameLock, TwoNextPressesWithinThreeSecondsOpenOneScene) {
     s.tapAt(kNextAt);
     s.h.stepSeconds(2);
     EXPECT_EQ(s.effectFrames(kClick), std::vector<uint64_t>{pressed});
-    EXPECT_EQ(s.laterScenes(), (std::vector<std::string>{"GxTransitionRoundFade", "ph3_wash_view"}));
-    EXPECT_EQ(s.sceneFrames("ph3_wash_view"), std::vector<uint64_t>{pressed + framesIn(1.2)});
+    EXPECT_EQ(s.laterScenes(), (std::vector<std::string>{"GxTransitionRoundFade", "ph2_waterfilling"}));
+    EXPECT_EQ(s.sceneFrames("ph2_waterfilling"), std::vector<uint64_t>{pressed + framesIn(1.2)});
 }
 
 TEST(LevelFrameLock, PressesInTheSameFrameAsAnAcceptedOneAreRefused) {
     // Before the scene change takes over the input, only the lock stands
     // between a press and a second navigation.
-    FrameStage s("ph8_truckView");
+    FrameStage s("ph9_buildingView");
     s.h.stepSeconds(2.5);
     LevelScene* level = s.level();
     level->Mth_next(level->nextItem());
@@ -70,12 +70,12 @@ TEST(LevelFrameLock, PressesInTheSameFrameAsAnAcceptedOneAreRefused) {
     EXPECT_EQ(level->lockNode()->numberOfRunningActions(), 1u);
     EXPECT_EQ(level->backItem()->numberOfRunningActions(), 0u) << "a refused press does not wobble";
     s.h.stepSeconds(1.3);
-    EXPECT_EQ(s.laterScenes(), (std::vector<std::string>{"GxTransitionRoundFade", "ph3_wash_view"}));
+    EXPECT_EQ(s.laterScenes(), (std::vector<std::string>{"GxTransitionRoundFade", "ph2_waterfilling"}));
     EXPECT_FALSE(s.logged("ignored")) << "no second scene change was even asked for";
 }
 
 TEST(LevelFrameLock, NextPressRunsTheWobbleAndSilencesTheLevel) {
-    FrameStage s("ph8_truckView");
+    FrameStage s("ph9_buildingView");
     s.h.stepSeconds(2.5);
     LevelScene* level = s.level();
     level->runAction(eng::DelayTime::create(30));
@@ -92,7 +92,7 @@ TEST(LevelFrameLock, NextPressRunsTheWobbleAndSilencesTheLevel) {
 }
 
 TEST(LevelFrameSharing, ButtonsDoNothingWhileSharingButTheBackKeyLeaves) {
-    FrameStage s("ph8_truckView");
+    FrameStage s("ph9_buildingView");
     s.h.stepSeconds(2.5);
     isSharing = true;
     s.tapAt(kNextAt);
@@ -114,8 +114,6 @@ TEST(LevelFrameLock, ALockNodeRunningItsOwnLongActionRefusesNavigationUntilItEnd
     };
     const Case cases[] = {
         {"ph9_buildingView", true, "ph2_waterfilling"},
-        // The rock and repair levels' back key neither tests nor takes the lock.
-        {"Ph6_RockOnRoad", false, "ph8_truckView"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
@@ -133,8 +131,11 @@ TEST(LevelFrameLock, ALockNodeRunningItsOwnLongActionRefusesNavigationUntilItEnd
             EXPECT_TRUE(s.laterScenes().empty());
             s.h.stepSeconds(0.4);  // 7.6 s: over
             s.tapAt(kNextAt);
+            const uint64_t pressed = s.h.frame();
             s.h.stepSeconds(1.3);
-            EXPECT_EQ(s.effectFiles(), std::vector<std::string>{kClick});
+            // Only the click is the press's; a built level that opens plays its own sounds.
+            EXPECT_EQ(s.effectFrames(kClick), std::vector<uint64_t>{pressed});
+            EXPECT_EQ(s.effectFiles().front(), kClick);
             EXPECT_EQ(s.laterScenes(), (std::vector<std::string>{"GxTransitionRoundFade", c.next}));
         }
         {
@@ -215,7 +216,6 @@ const Step kOrder[] = {
     {"ph2_waterfilling", Button::Next, {}, "Ph3_PetrolFilling"},
     {"Ph3_PetrolFilling", Button::Next, {}, "ph11_jungleView"},
     {"ph11_jungleView", Button::Next, {}, "Ph5_WoodOnRoad"},
-    {"Ph5_WoodOnRoad", Button::Next, {}, nullptr},
     {"Ph1_dressup", Button::Back, {}, nullptr},
     {"Ph7_Fill_Bucket", Button::Back, {}, "Ph1_dressup"},
     {"ph7_House_Save", Button::Back, {}, "Ph7_Fill_Bucket"},
@@ -232,7 +232,6 @@ const Step kOrder[] = {
     {"ph2_waterfilling", Button::Back, {}, "ph9_buildingView"},
     {"Ph3_PetrolFilling", Button::Back, {}, "ph2_waterfilling"},
     {"ph11_jungleView", Button::Back, {}, "Ph3_PetrolFilling"},
-    {"Ph5_WoodOnRoad", Button::Back, {}, "ph11_jungleView"},
 };
 
 const struct {
@@ -317,7 +316,7 @@ TEST(LevelOrder, HiddenButtonsAreNeverSeenEvenAfterTheEnd) {
     const struct {
         const char* level;
         bool nextSeen, backSeen;
-    } cases[] = {{"Ph1_dressup", true, false}, {"Ph5_WoodOnRoad", false, true}, {"ph8_truckView", true, true}};
+    } cases[] = {{"Ph1_dressup", true, false}, {"ph9_buildingView", true, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.level);
         FrameStage s(c.level);

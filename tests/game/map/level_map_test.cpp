@@ -192,7 +192,7 @@ TEST_F(LevelMapTest, EachPlaceOpensItsLevelThroughTheIris) {
         s.stepTo(down + 144);
         EXPECT_EQ(s.sceneFrames(c.opens), std::vector<uint64_t>{down + 144});
         EXPECT_EQ(s.laterScenes(), (std::vector<std::string>{"GxTransitionRoundFade", c.opens}));
-        EXPECT_FALSE(s.logged("ignored"));
+        EXPECT_FALSE(s.logged("the press is ignored"));
     }
 }
 

@@ -251,7 +251,7 @@ TEST_F(PanelShare, OnAStandInLevelTheFramesButtonsAreLeftOutExceptInTheJungleLev
         const char* levelClass;
         bool navigationLeftOut;
     };
-    const Case cases[] = {{"Ph12_Kite_Saving", true}, {"ph8_truckView", true}, {"ph11_jungleView", false}};
+    const Case cases[] = {{"ph9_buildingView", true}, {"ph2_waterfilling", true}, {"ph11_jungleView", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.levelClass);
         fb_test::Harness h;

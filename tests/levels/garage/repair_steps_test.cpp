@@ -8,6 +8,7 @@
 
 #include "engine/actions/actions.h"
 #include "engine/director/touch_dispatcher.h"
+#include "game/bridge/host_bridge.h"
 #include "tests/levels/garage/repair_fixture.h"
 
 namespace repair_test {
@@ -75,7 +76,7 @@ TEST(RepairFingers, TwoFingersOnTheWeldingMachineLeaveNoLoopPlaying) {
             if (p.id == id) r.drag(p.home, {428, 320});
         }
     }
-    eng::Director::shared().touchDispatcher().setMultiTouch(true);
+    demoClass::setMultiTouchOn(true);  // as the decorating level does, through the host
     r.h.down(0, 828, 176);
     r.h.down(1, 828, 176);  // the machine is hidden but keeps its box
     EXPECT_EQ(r.effectFrames(sound::Welding).size(), 1u);
@@ -83,7 +84,7 @@ TEST(RepairFingers, TwoFingersOnTheWeldingMachineLeaveNoLoopPlaying) {
     r.h.up(0, 828, 176);
     EXPECT_TRUE(r.loopsStillPlaying().empty());
     EXPECT_EQ(r.level()->followedFinger(), -1);
-    eng::Director::shared().touchDispatcher().setMultiTouch(false);
+    demoClass::setMultiTouchOn(false);
 }
 
 TEST(RepairPump, AStrokeIsUpThenDownAndThreeAreTheMost) {

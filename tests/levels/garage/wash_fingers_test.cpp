@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/director/touch_dispatcher.h"
+#include "game/bridge/host_bridge.h"
 #include "tests/levels/garage/wash_fixture.h"
 
 namespace wash_test {
@@ -25,7 +26,7 @@ TEST(WashFingers, ASecondFingerOnTheHeldToolStartsNoSecondLoop) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         WashRun w;
-        eng::Director::shared().touchDispatcher().setMultiTouch(true);
+        demoClass::setMultiTouchOn(true);  // as the decorating level does, through the host
         if (c.stage < 0) {
             w.arrive();
         } else {
@@ -49,7 +50,7 @@ TEST(WashFingers, ASecondFingerOnTheHeldToolStartsNoSecondLoop) {
         EXPECT_EQ(level->trackedFinger(), 2);
         w.h.up(2, c.first.x, c.first.y);
         EXPECT_TRUE(w.loopsStillPlaying().empty());
-        eng::Director::shared().touchDispatcher().setMultiTouch(false);
+        demoClass::setMultiTouchOn(false);
     }
 }
 

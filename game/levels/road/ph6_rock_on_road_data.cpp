@@ -1,0 +1,73 @@
+#include "game/levels/road/ph6_rock_on_road_data.h"
+
+namespace rock {
+
+using K = FallStep::Kind;
+
+const std::vector<PieceRow> kPieces = {
+    {"Ph6_Rock_Part_1.png",
+     "Ph6_Rock_Side_Rock_1.png",
+     {525, 336},
+     {202, 361},
+     {442, 389},
+     {177, 407},
+     {150, 412},
+     {197, 402},
+     {457, 355},
+     4,
+     nullptr,
+     12,
+     {457, 355},
+     0.2f,
+     {{K::Move, 0, 0.2f}, {K::Turn, -40, 0.2f}}},
+    {"Ph6_Rock_Part_2.png",
+     "Ph6_Rock_Side_Rock_2.png",
+     {525, 333},
+     {138, 269},
+     {642, 397},
+     {121, 300},
+     {101, 295},
+     {139, 297},
+     {579, 361},
+     4,
+     "DO IT CAREFULLY .mp3",
+     10,
+     {579, 380},
+     0.2f,
+     {{K::Turn, 20, 0.2f}, {K::Move, 0, 0.2f}, {K::Turn, 10, 0.2f}}},
+    {"Ph6_Rock_Part_3.png",
+     "Ph6_Rock_Side_Rock_3.png",
+     {525, 330},
+     {918, 286},
+     {702, 311},
+     {915, 329},
+     {933, 357},
+     {908, 342},
+     {627, 241},
+     6,
+     nullptr,
+     8,
+     {627, 241},
+     0.5f,
+     {{K::Turn, 60, 0.2f}, {K::Move, 0, 0.2f}, {K::Turn, 15, 0.2f}}},
+    {"Ph6_Rock_Part_4.png",
+     "Ph6_Rock_Side_Rock_4.png",
+     {525, 328},
+     {944, 231},
+     {367, 315},
+     {954, 251},
+     {962, 245},
+     {943, 241},
+     {403, 223},
+     6,
+     nullptr,
+     5,
+     {403, 223},
+     0.5f,
+     {{K::Turn, -30, 0.5f}, {K::Move, 0, 0.2f}}},
+};
+
+const eng::Rect kSwitchBox{860, 370, 150, 150};
+const eng::Rect kDrillingSpot{521, 375, 80, 50};
+
+}  // namespace rock
