@@ -203,3 +203,52 @@ TEST(RepairBackKey, AnswersFromTwoSecondsEvenWhileTheLockNodeRuns) {
 
 }  // namespace
 }  // namespace repair_test
+
+namespace repair_test {
+namespace {
+
+TEST(RepairEngine, XRayEndsOnlyJoinTheirOwnWireAndTheCapGoesBackOnlyAfterThePour) {
+    RepairRun r;
+    r.towel();
+    r.insideView();
+    r.brushAndScratch();
+    r.pump();
+    r.bulb();
+    Ph10_TruckRepairing* level = r.level();
+    r.h.tap(270, 344);
+    r.h.tap(270, 344);  // the bonnet answers once
+    EXPECT_EQ(r.effectFrames(sound::Bonnet).size(), 1u);
+    r.h.stepSeconds(3.1);
+    r.drag({444, 603}, {665, 432});
+    EXPECT_FALSE(level->XJoined[Blue]) << "the panel is not open yet";
+    r.drag(kEngineIcons[0].at, {300, 280});
+    r.h.tap(247, 279);
+    r.h.stepSeconds(0.6);
+    r.drag({444, 603}, {558, 394});  // blue end onto a green end
+    EXPECT_FALSE(level->XJoined[Blue]);
+    EXPECT_FALSE(level->XJoined[Green]);
+    r.drag({444, 603}, {665, 432});
+    r.drag({355, 318}, {558, 394});
+    EXPECT_EQ(level->injurySprite()->getOpacity(), mark::InjuryOpen) << "two of three: the panel stays";
+    r.drag({448, 332}, {616, 160});
+    EXPECT_EQ(level->injurySprite()->getOpacity(), mark::InjuryJoined) << "closed on the touch end";
+    r.engineCleaning();
+    r.drag({348, 170}, {469, 72});
+    ASSERT_EQ(level->capSprite()->getOpacity(), mark::CapLifted);
+    r.down({459, 162});
+    EXPECT_EQ(level->RepairTool, NoTool) << "a lifted cap waits for the water";
+    r.move({359, 83});
+    r.up({359, 83});
+    EXPECT_EQ(level->capSprite()->getOpacity(), mark::CapLifted);
+    r.drag(kEngineIcons[5].at, {481, 74});
+    EXPECT_FALSE(level->isTouchEnabled()) << "six seconds of pouring";
+    r.h.stepSeconds(5.9);
+    EXPECT_FALSE(level->isTouchEnabled());
+    r.h.stepSeconds(0.2);
+    EXPECT_TRUE(level->isTouchEnabled());
+    EXPECT_EQ(level->capSprite()->getOpacity(), mark::CapPoured);
+    EXPECT_FLOAT_EQ(level->gauge()->getPercentage(), 100);
+}
+
+}  // namespace
+}  // namespace repair_test
