@@ -167,9 +167,9 @@ void LevelScene::show_button() {
 void LevelScene::startLevelEndSequence() {
     if (level_ended) return;
     level_ended = true;
-    if (partical_layer && frame_.celebrationByResetParticle1) {
+    if (partical_layer && frame_.celebrateAtEnd && frame_.celebrationByResetParticle1) {
         partical_layer->ResetParticle1(true, {kCentreX, kCentreY}, frame_.celebrationDelay);
-    } else if (partical_layer) {
+    } else if (partical_layer && frame_.celebrateAtEnd) {
         partical_layer->ResetParticle(true, {kCentreX, kCentreY}, frame_.celebrationDelay);
     }
     scheduleOnce(&LevelScene::call_Achivement_Screen, frame_.awardDelay);

@@ -60,6 +60,8 @@ struct LevelFrame {
     std::optional<int> previousZ;  // unset: navigationZ
     // The celebration through ResetParticle1 (the decorating level) rather than ResetParticle.
     bool celebrationByResetParticle1 = false;
+    // Whether startLevelEndSequence asks for the celebration (a level that celebrates earlier does not).
+    bool celebrateAtEnd = true;
 };
 
 // Parts the settings panel's share leaves out of the screenshot, besides the

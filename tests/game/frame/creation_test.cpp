@@ -11,9 +11,8 @@
 #include "engine/nodes/sprite.h"
 #include "game/kit/particle_setup.h"
 #include "game/kit/setting_panal.h"
-#include "game/levels/garage/ph3_wash_view.h"
-#include "game/levels/standin_level.h"
 #include "tests/game/frame/frame_fixture.h"
+#include "tests/support/frame_standin.h"
 
 namespace frame_test {
 namespace {

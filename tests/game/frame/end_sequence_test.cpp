@@ -13,8 +13,8 @@
 #include "engine/media/label.h"
 #include "game/kit/achiment_screen.h"
 #include "game/kit/setting_panal.h"
-#include "game/levels/standin_level.h"
 #include "tests/game/frame/frame_fixture.h"
+#include "tests/support/frame_standin.h"
 
 namespace frame_test {
 namespace {
@@ -49,7 +49,7 @@ uint64_t finish(FrameStage& s, uint32_t medalDraw) {
 }
 
 TEST(LevelEndSequence, AStandInFinishedByATapRunsTheWholeEndOnTime) {
-    FrameStage s("ph3_wash_view");
+    FrameStage s("StandInRepair");
     const uint64_t t = finish(s, 4);  // medal 5
     LevelScene* level = s.level();
     ASSERT_TRUE(level->levelEnded());
@@ -109,7 +109,7 @@ TEST(LevelEndSequence, AStandInFinishedByATapRunsTheWholeEndOnTime) {
     const uint64_t pressed = s.h.frame();
     EXPECT_EQ(level->nextItem()->numberOfRunningActions(), 2u) << "the press wobble runs on top of the endless one";
     s.h.stepSeconds(1.3);
-    EXPECT_EQ(s.sceneFrames("Ph10_TruckRepairing"), std::vector<uint64_t>{pressed + framesIn(1.2)});
+    EXPECT_EQ(s.sceneFrames("ph9_buildingView"), std::vector<uint64_t>{pressed + framesIn(1.2)});
 }
 
 // A stand-in brings the panel back whole or, as its row says, only the menu and share buttons.
@@ -139,7 +139,7 @@ TEST(LevelEndSequence, EachStandInBringsThePanelBackAsItsRowSays) {
 }
 
 TEST(LevelEndSequence, ALevelEndsOnce) {
-    FrameStage s("ph3_wash_view");
+    FrameStage s("StandInRepair");
     const uint64_t t = finish(s, 1);
     s.stepTo(t + framesIn(6.5));
     // The overlay's panels have shrunk away; the picture is gone, the level is over.
@@ -152,12 +152,12 @@ TEST(LevelEndSequence, ALevelEndsOnce) {
 
 TEST(LevelEndSequence, WithoutAMedalOverlayTheRestOfTheEndStillRuns) {
     Achiment_screen::SetUpFailureForTests failing;
-    FrameStage s("ph3_wash_view");
+    FrameStage s("StandInRepair");
     const uint64_t t = finish(s, 2);
     LevelScene* level = s.level();
     s.stepTo(t + framesIn(1));
     EXPECT_EQ(level->medalOverlay(), nullptr);
-    EXPECT_TRUE(s.logged("level 3 ends without its medal overlay"));
+    EXPECT_TRUE(s.logged("level 10 ends without its medal overlay"));
     EXPECT_FALSE(level->nextItem()->isVisible()) << "the buttons still go for the overlay's time";
     s.stepTo(t + framesIn(6) + 1);  // the remove step finds nothing to remove
     EXPECT_EQ(level->medalOverlay(), nullptr);
@@ -168,7 +168,7 @@ TEST(LevelEndSequence, WithoutAMedalOverlayTheRestOfTheEndStillRuns) {
     EXPECT_TRUE(settingKeys(s).empty()) << "no medal, no count";
     s.tapAt(kNextAt);
     s.h.stepSeconds(1.3);
-    EXPECT_EQ(s.h.sceneName(), "Ph10_TruckRepairing");
+    EXPECT_EQ(s.h.sceneName(), "ph9_buildingView");
 }
 
 TEST(LevelEndSequence, TheMedalCountSurvivesARestartOfTheGame) {
@@ -179,12 +179,12 @@ TEST(LevelEndSequence, TheMedalCountSurvivesARestartOfTheGame) {
 
     fb::SessionOptions options;
     options.writableDir = dir;
-    options.startScene = "ph3_wash_view";
+    options.startScene = "StandInRepair";
     for (int run = 1; run <= 2; ++run) {
         SCOPED_TRACE("run " + std::to_string(run));
         fb_test::Harness h(options);
         ASSERT_TRUE(h.startGame());
-        ASSERT_EQ(h.sceneName(), "ph3_wash_view");
+        ASSERT_EQ(h.sceneName(), "StandInRepair");
         EXPECT_EQ(h.settings().getInt("giveAward_7", -1), run - 1) << "what the earlier run counted";
         h.stepSeconds(2.5);
         eng::Random::shared().script({6});  // medal 7

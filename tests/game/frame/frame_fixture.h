@@ -14,6 +14,7 @@
 #include "game/kit/level_globals.h"
 #include "game/kit/level_scene.h"
 #include "tests/harness/harness.h"
+#include "tests/support/frame_standin.h"
 
 namespace frame_test {
 
@@ -55,7 +56,7 @@ public:
 // One harness with one level running.
 class FrameStage {
 public:
-    // A registered scene (a stand-in level) by its name.
+    // A stand-in level of the tests (StandInWash, StandInRepair) or a registered scene, by its name.
     explicit FrameStage(const std::string& name, fb::SessionOptions options = {}) : h(std::move(options)) {
         EXPECT_TRUE(h.enterScene(name));
     }

@@ -3,13 +3,14 @@
 // level, with scripted draws for the kite or cat choice.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
 #include "engine/actions/actions.h"
 #include "engine/base/random.h"
 #include "game/app/character_globals.h"
-#include "game/levels/standin_level.h"
 #include "tests/game/frame/frame_fixture.h"
 
 namespace frame_test {
@@ -18,7 +19,7 @@ namespace {
 const std::vector<std::string> kToLevelMap = {"GxTransitionRoundFade", "level_screen"};
 
 TEST(LevelFrameBackKey, DoesNothingForTwoSecondsThenLeadsToTheLevelMapAfterItsTransition) {
-    FrameStage s("ph3_wash_view");
+    FrameStage s("StandInWash");
     ASSERT_EQ(s.h.frame(), 0u);
     // The key comes on in frame 120, after that frame's input was handled.
     s.stepTo(framesIn(2) - 1);
@@ -39,7 +40,7 @@ TEST(LevelFrameBackKey, DoesNothingForTwoSecondsThenLeadsToTheLevelMapAfterItsTr
 }
 
 TEST(LevelFrameLock, TwoNextPressesWithinThreeSecondsOpenOneScene) {
-    FrameStage s("ph3_wash_view");
+    FrameStage s("StandInWash");
     s.h.stepSeconds(2.5);
     s.tapAt(kNextAt);
     const uint64_t pressed = s.h.frame();
@@ -54,7 +55,7 @@ TEST(LevelFrameLock, TwoNextPressesWithinThreeSecondsOpenOneScene) {
 TEST(LevelFrameLock, PressesInTheSameFrameAsAnAcceptedOneAreRefused) {
     // Before the scene change takes over the input, only the lock stands
     // between a press and a second navigation.
-    FrameStage s("ph3_wash_view");
+    FrameStage s("StandInWash");
     s.h.stepSeconds(2.5);
     LevelScene* level = s.level();
     level->Mth_next(level->nextItem());
@@ -65,7 +66,11 @@ TEST(LevelFrameLock, PressesInTheSameFrameAsAnAcceptedOneAreRefused) {
     level->Mth_next(level->nextItem());
     level->Mth_previous(level->backItem());
     level->keyBackClicked();
-    EXPECT_EQ(s.effectFiles(), std::vector<std::string>{kClick});
+    // One click, the press's own (the next level, built by the press, may start a voice of its own).
+    const std::vector<std::string> effects = s.effectFiles();
+    ASSERT_FALSE(effects.empty());
+    EXPECT_EQ(effects.front(), kClick);
+    EXPECT_EQ(std::count(effects.begin(), effects.end(), std::string(kClick)), 1);
     EXPECT_EQ(s.h.eventsOf("effects-stop-all").size(), 1u) << "the refused back key stops nothing";
     EXPECT_EQ(level->lockNode()->numberOfRunningActions(), 1u);
     EXPECT_EQ(level->backItem()->numberOfRunningActions(), 0u) << "a refused press does not wobble";
@@ -75,7 +80,7 @@ TEST(LevelFrameLock, PressesInTheSameFrameAsAnAcceptedOneAreRefused) {
 }
 
 TEST(LevelFrameLock, NextPressRunsTheWobbleAndSilencesTheLevel) {
-    FrameStage s("ph3_wash_view");
+    FrameStage s("StandInWash");
     s.h.stepSeconds(2.5);
     LevelScene* level = s.level();
     level->runAction(eng::DelayTime::create(30));
@@ -92,7 +97,7 @@ TEST(LevelFrameLock, NextPressRunsTheWobbleAndSilencesTheLevel) {
 }
 
 TEST(LevelFrameSharing, ButtonsDoNothingWhileSharingButTheBackKeyLeaves) {
-    FrameStage s("ph3_wash_view");
+    FrameStage s("StandInWash");
     s.h.stepSeconds(2.5);
     isSharing = true;
     s.tapAt(kNextAt);
@@ -113,9 +118,9 @@ TEST(LevelFrameLock, ALockNodeRunningItsOwnLongActionRefusesNavigationUntilItEnd
         const char* next;
     };
     const Case cases[] = {
-        {"ph3_wash_view", true, "Ph10_TruckRepairing"},
+        {"StandInWash", true, "Ph10_TruckRepairing"},
         // The repair level's back key neither tests nor takes the lock.
-        {"Ph10_TruckRepairing", false, "ph9_buildingView"},
+        {"StandInRepair", false, "ph9_buildingView"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
@@ -321,7 +326,7 @@ TEST(LevelOrder, HiddenButtonsAreNeverSeenEvenAfterTheEnd) {
     const struct {
         const char* level;
         bool nextSeen, backSeen;
-    } cases[] = {{"ph3_wash_view", true, true}};
+    } cases[] = {{"StandInWash", true, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.level);
         FrameStage s(c.level);

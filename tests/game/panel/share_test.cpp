@@ -251,7 +251,7 @@ TEST_F(PanelShare, OnAStandInLevelTheFramesButtonsAreLeftOut) {
         const char* levelClass;
         bool navigationLeftOut;
     };
-    const Case cases[] = {{"Ph10_TruckRepairing", true}, {"ph3_wash_view", true}};
+    const Case cases[] = {{"StandInRepair", true}, {"StandInWash", true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.levelClass);
         fb_test::Harness h;

@@ -1,10 +1,11 @@
 #pragma once
-// Until a level is built, its scene is a plain stand-in on the level frame: it
-// writes the level's tag, shows the level's name, has the level's next and
-// back targets, and is finished by one tap on the picture in the middle, which
-// runs the whole end of a level (celebration, medal overlay, panel and buttons
-// back, next button wobbling). Each level's class derives from StandInLevel
-// under the level's own name; its row in the table is found by that name.
+// A plain level on the level frame for the frame's own tests: it writes its
+// tag, shows its name, has next and back targets, and is finished by one tap
+// on the picture in the middle, which runs the whole end of a level
+// (celebration, medal overlay, panel and buttons back, next button wobbling).
+// Each stand-in class derives from StandInLevel under its own name; its row in
+// the table is found by that name. The two rows copy the wash and repair
+// levels' frame values.
 #include <string>
 
 #include "engine/media/label.h"
@@ -48,9 +49,6 @@ public:
     // Every row, in the order of the next buttons from the dress-up level on.
     static const StandInRow* rowsBegin();
     static const StandInRow* rowsEnd();
-    // The decorating level's next and the rock level's previous target: the
-    // kite rescue on an even draw, the cat rescue on an odd one.
-    static eng::Scene* kiteOrCat();
 
     bool init() override;
     void touchesBegan(const eng::TouchSet& touches) override;
@@ -63,3 +61,15 @@ public:
 protected:
     void bringPanelBackAtEnd() override;
 };
+
+class StandInWash : public StandInLevel {
+public:
+    static eng::Scene* scene() { return makeScene<StandInWash>(); }
+};
+
+class StandInRepair : public StandInLevel {
+public:
+    static eng::Scene* scene() { return makeScene<StandInRepair>(); }
+};
+
+// Both are registered scenes of the test binary: "StandInWash" and "StandInRepair".

@@ -1,28 +1,15 @@
-#include "game/levels/standin_level.h"
+#include "tests/support/frame_standin.h"
 
 #include <iterator>
 
-#include "engine/base/random.h"
+#include "engine/director/application.h"
 #include "engine/platform/log.h"
 #include "game/app/character_globals.h"
-#include "game/app/level_screen.h"
 #include "game/kit/setting_panal.h"
 #include "game/levels/garage/ph10_truck_repairing.h"
 #include "game/levels/garage/ph3_wash_view.h"
-#include "game/levels/rescue/ph11_jungle_view.h"
-#include "game/levels/rescue/ph12_cat_saving.h"
-#include "game/levels/rescue/ph12_kite_saving.h"
 #include "game/levels/rescue/ph9_building_view.h"
-#include "game/levels/road/ph5_wood_on_road.h"
-#include "game/levels/road/ph6_rock_on_road.h"
 #include "game/levels/road/ph8_truck_view.h"
-#include "game/levels/station/ph1_dressup.h"
-#include "game/levels/station/ph2_waterfilling.h"
-#include "game/levels/station/ph3_petrol_filling.h"
-#include "game/levels/station/ph4_paint_view.h"
-#include "game/levels/training/ph7_fill_bucket.h"
-#include "game/levels/training/ph7_house_save.h"
-#include "game/levels/training/ph7_lost_and_found.h"
 
 namespace {
 
@@ -32,10 +19,10 @@ using End = StandInEndPanel;
 // (never shown) next button leads to the rock level again.
 const StandInRow kRows[] = {
     // class, tag, title, next, previous, next shown, previous shown, ad, panel in a row, back key locks, fire-fighter 1, end
-    {"ph3_wash_view", 3, "Truck wash", &Ph10_TruckRepairing::scene, &ph8_truckView::scene, true, true, true, false,
-     true, false, End::Whole},
-    {"Ph10_TruckRepairing", 10, "Truck repair", &ph9_buildingView::scene, &ph3_wash_view::scene, true, true, true,
-     false, false, false, End::Whole},
+    {"StandInWash", 3, "Truck wash", &Ph10_TruckRepairing::scene, &ph8_truckView::scene, true, true, true, false, true,
+     false, End::Whole},
+    {"StandInRepair", 10, "Truck repair", &ph9_buildingView::scene, &ph3_wash_view::scene, true, true, true, false,
+     false, false, End::Whole},
 };
 
 // What the stand-in shows besides the frame: places and z-orders.
@@ -89,11 +76,6 @@ const StandInRow* StandInLevel::rowFor(const std::string& levelClass) {
     return nullptr;
 }
 
-eng::Scene* StandInLevel::kiteOrCat() {
-    if (eng::Random::shared().rand() % 2 == 0) return Ph12_Kite_Saving::scene();
-    return Ph12_Cat_Saving::scene();
-}
-
 bool StandInLevel::init() {
     const std::string name = className();
     row = rowFor(name);
@@ -142,3 +124,12 @@ void StandInLevel::bringPanelBackAtEnd() {
             break;
     }
 }
+
+namespace {
+// Registered with the game's scenes, so that tests open them by name like any level.
+const bool kRegistered = [] {
+    eng::SceneRegistry::shared().add("StandInWash", &StandInWash::scene);
+    eng::SceneRegistry::shared().add("StandInRepair", &StandInRepair::scene);
+    return true;
+}();
+}  // namespace
