@@ -7,6 +7,7 @@
 #include "engine/media/label.h"
 #include "engine/media/skeleton.h"
 #include "engine/platform/audio.h"
+#include "engine/platform/log.h"
 #include "game/kit/create_sprite.h"
 #include "game/kit/gx_actions.h"
 #include "game/kit/particle_setup.h"
@@ -636,6 +637,10 @@ void ph2_waterfilling::startDrag(int step) {
     const DragRow* row = nullptr;
     for (const DragRow& d : kDragRows) {
         if (d.step == step) row = &d;
+    }
+    if (!row) {
+        eng::logf("ph2_waterfilling: step %d is not a drag step", step);
+        return;
     }
     DragStep = row->dragStep;
     switch (step) {
