@@ -42,16 +42,16 @@ TEST_F(StandInTables, SkeletonsHoldEveryListedName) {
     for (const fs::path& table : tablesIn("stand-in-skeletons")) {
         nlohmann::json parsed = read(table);
         ASSERT_TRUE(parsed.is_object()) << table;
-        for (auto& [name, spec] : parsed.items()) {
+        for (auto& [name, row] : parsed.items()) {
             SCOPED_TRACE(table.filename().string() + ": " + name);
             eng::SkeletonNode* node = eng::SkeletonNode::create(name + ".json", name + ".atlas", 1);
             ASSERT_NE(node, nullptr);
             ASSERT_FALSE(node->isStandIn());
             EXPECT_TRUE(node->drawsRegions());
-            for (const auto& anim : spec.value("animations", nlohmann::json::array())) {
+            for (const auto& anim : row.value("animations", nlohmann::json::array())) {
                 EXPECT_TRUE(node->hasAnimation(anim.get<std::string>())) << anim;
             }
-            for (const auto& slot : spec.value("slots", nlohmann::json::array())) {
+            for (const auto& slot : row.value("slots", nlohmann::json::array())) {
                 EXPECT_NE(node->findSlot(slot.get<std::string>()), nullptr) << slot;
             }
         }
@@ -63,13 +63,13 @@ TEST_F(StandInTables, PicturesAreRealAndOfTheirSize) {
     for (const fs::path& table : tablesIn("stand-in-pictures")) {
         nlohmann::json parsed = read(table);
         ASSERT_TRUE(parsed.is_object()) << table;
-        for (auto& [name, spec] : parsed.items()) {
+        for (auto& [name, row] : parsed.items()) {
             SCOPED_TRACE(table.filename().string() + ": " + name);
             eng::Texture2D* texture = eng::TextureCache::shared().addImage(name);
             ASSERT_NE(texture, nullptr);
             EXPECT_FALSE(texture->isStandIn()) << "scripts/stand-in-pictures writes it";
-            EXPECT_EQ(texture->pixelsWide(), spec["size"][0].get<int>());
-            EXPECT_EQ(texture->pixelsHigh(), spec["size"][1].get<int>());
+            EXPECT_EQ(texture->pixelsWide(), row["size"][0].get<int>());
+            EXPECT_EQ(texture->pixelsHigh(), row["size"][1].get<int>());
         }
     }
 }
